@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "platform/Harness.h"
+TEST(Smoke, Builds) {}
