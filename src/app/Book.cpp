@@ -1,0 +1,23 @@
+#include "app/Book.h"
+
+#include <memory>
+
+#include "platform/Registry.h"
+#include "shell/Book_data0.h"
+#include "shell/RootScreen.h"
+#include "shell/UnitPager.h"
+#include "shell/korbeni1MU43_1.h"
+#include "shell/korbeni1MU44_8.h"
+
+namespace book {
+
+void register_book(platform::Registry& registry) {
+    registry.bind<RootScreen>("RootScreen");
+    registry.bind<korbeni1MU43_1>("korbeni1MU43_1");
+    registry.bind<korbeni1MU44_8>("korbeni1MU44_8");
+    registry.bind<Book_data0>("Book_data0");
+    for (const auto& row : UnitPager::rows())
+        registry.bind(row.symbol, [&row] { return std::make_shared<UnitPager>(row); });
+}
+
+}  // namespace book

@@ -1,0 +1,44 @@
+#include "app/BookSounds.h"
+
+#include <set>
+
+#include "common/HoverScreen.h"
+#include "platform/Library.h"
+#include "shell/UnitPager.h"
+#include "shell/korbeni1MU44_8.h"
+
+namespace book {
+
+std::vector<SoundFile> book_sounds(const platform::Library& library) {
+    std::vector<SoundFile> out;
+    std::set<std::string> seen;
+    auto add = [&](const std::string& path, const std::string& words) {
+        if (seen.insert(path).second) out.push_back({path, words});
+    };
+
+    add(HoverScreen::pop_path(), "pop");
+    add(UnitPager::click_path(), "click");
+
+    for (int k = 1; k <= static_cast<int>(korbeni1MU44_8::kUnitTitles.size()); ++k)
+        add(korbeni1MU44_8::title_path(k),
+            "Unit " + std::to_string(k - 1 + korbeni1MU44_8::kFirstUnit) + ". " +
+                std::string(korbeni1MU44_8::kUnitTitles[static_cast<std::size_t>(k - 1)]) + ".");
+
+    // Page 1 always speaks when a unit opens; a step speaks the narrated frames the
+    // pager really has.
+    for (const auto& row : UnitPager::rows()) {
+        const platform::Symbol* pager = library.find(row.symbol);
+        if (!pager) continue;
+        for (int f = 1; f <= pager->frames; ++f)
+            if (f == 1 || row.narrates(f))
+                add(UnitPager::narration_path(row.unit, f),
+                    "Unit " + std::to_string(row.unit) + ", page " + std::to_string(f) + ". Narration.");
+    }
+
+    // The feedback popups' sounds.
+    add("AllUn/effect/true.mp3", "well done");
+    add("AllUn/effect/false.mp3", "try again");
+    return out;
+}
+
+}  // namespace book
