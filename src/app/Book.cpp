@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "pages/ReadAloudPage.h"
 #include "platform/Registry.h"
 #include "shell/Book_data0.h"
 #include "shell/RootScreen.h"
@@ -18,6 +19,7 @@ void register_book(platform::Registry& registry) {
     registry.bind<Book_data0>("Book_data0");
     for (const auto& row : UnitPager::rows())
         registry.bind(row.symbol, [&row] { return std::make_shared<UnitPager>(row); });
+    ReadAloudPage::bind_all(registry);
 }
 
 }  // namespace book

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "common/HoverScreen.h"
+#include "pages/PageSounds.h"
 #include "platform/Library.h"
 #include "shell/UnitPager.h"
 #include "shell/korbeni1MU44_8.h"
@@ -34,6 +35,9 @@ std::vector<SoundFile> book_sounds(const platform::Library& library) {
                 add(UnitPager::narration_path(row.unit, f),
                     "Unit " + std::to_string(row.unit) + ", page " + std::to_string(f) + ". Narration.");
     }
+
+    // The lesson pages' read and paragraph sounds, wherever the content shows a page.
+    for (const auto& s : PageSounds::sounds(library)) add(s.path, s.words);
 
     // The feedback popups' sounds.
     add("AllUn/effect/true.mp3", "well done");

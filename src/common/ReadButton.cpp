@@ -1,7 +1,7 @@
 #include "common/ReadButton.h"
 
-#include <charconv>
-
+#include "common/ChildRow.h"
+#include "common/TwoStateButton.h"
 #include "platform/SoundService.h"
 #include "platform/Stage.h"
 
@@ -17,33 +17,25 @@ void ReadButton::wire(platform::Clip& owner, platform::Clip& button, platform::E
 void ReadButton::wire_row(platform::Clip& owner, const std::string& base, unsigned count, platform::EventType event,
                           const std::string& handler_name, const platform::Handler& handler) {
     for (unsigned i = 0; i < count; ++i)
-        if (platform::Clip* b = owner.child(base + std::to_string(i))) wire(owner, *b, event, handler_name, handler);
+        if (platform::Clip* b = ChildRow::child(owner, base, static_cast<int>(i)))
+            wire(owner, *b, event, handler_name, handler);
 }
 
 void ReadButton::reset_row(platform::Clip& owner, const std::string& base, unsigned count) {
     for (unsigned i = 0; i < count; ++i)
-        if (platform::Clip* b = owner.child(base + std::to_string(i))) b->stop_at(1);
-}
-
-std::optional<unsigned> ReadButton::number_of(std::string_view name, std::string_view base) {
-    if (name.size() <= base.size() || name.substr(0, base.size()) != base) return std::nullopt;
-    const std::string_view digits = name.substr(base.size());
-    unsigned n = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
-    return n;
+        if (platform::Clip* b = ChildRow::child(owner, base, static_cast<int>(i))) TwoStateButton::idle(*b);
 }
 
 void ReadButton::act(platform::Clip& button, const Steps& steps) {
     // Keep the button alive through the steps: a reset may move clips around it.
     auto keep = button.handle();
     button.stage().sound().stop_all();
-    const auto n = number_of(button.name(), steps.base);
-    if (!n) return;  // not a member of this row: nothing to play
-    if (steps.store) steps.store(*n, button);
+    const int n = ChildRow::number(button.name(), steps.base);
+    if (n < 0) return;  // not a member of this row: nothing to play
+    if (steps.store) steps.store(static_cast<unsigned>(n), button);
     if (steps.reset) steps.reset();
     if (steps.mark == Mark::Lit)
-        button.stop_at(2);
+        TwoStateButton::lit(button);
     else
         button.play_from(1);
     if (steps.play) steps.play();

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/Clip.h"
 
@@ -40,9 +38,6 @@ public:
                          const std::string& handler_name, const platform::Handler& handler);
     // Every member back to frame 1, stopped.
     static void reset_row(platform::Clip& owner, const std::string& base, unsigned count);
-
-    // The number a member carries after its base word, read as decimal ("read10" gives 10).
-    static std::optional<unsigned> number_of(std::string_view name, std::string_view base);
 
     // The steps of one event on `button`, in their order.
     static void act(platform::Clip& button, const Steps& steps);
