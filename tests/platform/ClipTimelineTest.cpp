@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "platform/Harness.h"
-TEST(Smoke, Builds) {}
