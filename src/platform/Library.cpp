@@ -121,7 +121,8 @@ private:
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool known = false;
             for (const char* k : keys) known = known || it.key() == k;
-            if (!known) fail(where, "unknown key \"" + it.key() + "\"");
+            // The pointer names the key itself, so the message points at the offending line.
+            if (!known) fail(where + "/" + escape_pointer_token(it.key()), "unknown key \"" + it.key() + "\"");
         }
     }
 
