@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "platform/Clip.h"
+#include "platform/SoundService.h"
 #include "platform/Timer.h"
+#include "platform/WindowService.h"
 
 namespace platform {
 
 class Library;
 class Registry;
-class SoundService;
-class WindowService;
 
 // Draws the stage; the SDL layer implements it, tests may leave it unset.
 class Renderer {
