@@ -233,10 +233,15 @@ struct Hit {
     bool drawn = false;  // something drawn was under the point
 };
 
+// Tested in stage space: a clip scaled to nothing covers no point at all (mapping the
+// point back into it would put every point on its left edge).
+bool graphic_at(const Clip& c, Point p) {
+    return c.is_graphic() && c.stage_transform().apply(c.graphic().bounds()).contains(p);
+}
+
 bool drawn_at(const Clip& c, Point p) {
     if (!c.visible()) return false;
-    const Point local = c.stage_to_local(p);
-    if (c.is_graphic() && c.graphic().bounds().contains(local)) return true;
+    if (graphic_at(c, p)) return true;
     for (std::size_t i = c.num_children(); i-- > 0;)
         if (drawn_at(*c.child_at(i), p)) return true;
     return false;
@@ -244,7 +249,7 @@ bool drawn_at(const Clip& c, Point p) {
 
 Hit find_target(Clip& c, Point p) {
     if (!c.visible()) return {};
-    if (c.is_graphic()) return {nullptr, c.graphic().bounds().contains(c.stage_to_local(p))};
+    if (c.is_graphic()) return {nullptr, graphic_at(c, p)};
     if (!c.children_pointer_input()) {
         if (!drawn_at(c, p)) return {};
         return {c.pointer_input() ? &c : nullptr, true};
