@@ -4,10 +4,12 @@
 
 namespace platform {
 
-Harness::Harness(Library library, Registry registry) : library_(std::move(library)), registry_(std::move(registry)) {
-    sound_.echo_to(&trace_);
-    window_.echo_to(&trace_);
-    stage_ = std::make_unique<Stage>(library_, registry_, sound_, window_);
+Harness::Harness(Library library, Registry registry)
+    : parts_(std::make_unique<Parts>(std::move(library), std::move(registry))) {
+    Parts& p = *parts_;
+    p.sound.echo_to(&p.trace);
+    p.window.echo_to(&p.trace);
+    p.stage = std::make_unique<Stage>(p.library, p.registry, p.sound, p.window);
 }
 
 Harness Harness::from_json(std::string_view json, Registry registry) {
@@ -16,31 +18,31 @@ Harness Harness::from_json(std::string_view json, Registry registry) {
 
 std::vector<std::string> Harness::take_trace() {
     std::vector<std::string> out;
-    out.swap(trace_);
+    out.swap(parts_->trace);
     return out;
 }
 
-Clip& Harness::start() { return stage_->start(); }
+Clip& Harness::start() { return parts_->stage->start(); }
 
 Clip* Harness::root_screen() const {
-    const Clip& r = stage_->root();
+    const Clip& r = parts_->stage->root();
     return r.num_children() ? r.child_at(0) : nullptr;
 }
 
 void Harness::frames(int n) {
-    const double step = 1000.0 / stage_->frame_rate();
+    const double step = 1000.0 / parts_->stage->frame_rate();
     for (int i = 0; i < n; ++i) {
         now_ms_ += step;
-        stage_->advance(now_ms_);
+        parts_->stage->advance(now_ms_);
     }
 }
 
 void Harness::wait_ms(double ms) {
-    const double step = 1000.0 / stage_->frame_rate();
+    const double step = 1000.0 / parts_->stage->frame_rate();
     const double end = now_ms_ + ms;
     while (now_ms_ + 1e-9 < end) {
         now_ms_ = std::min(end, now_ms_ + step);
-        stage_->advance(now_ms_);
+        parts_->stage->advance(now_ms_);
     }
 }
 
@@ -74,7 +76,7 @@ std::string Harness::path_of(const Clip& c) const {
     std::vector<std::string> parts;
     const Clip* root = root_screen();
     for (const Clip* a = &c; a && a != root; a = a->parent()) {
-        if (a == &stage_->root()) return {};
+        if (a == &parts_->stage->root()) return {};
         parts.push_back(display_name(*a));
     }
     std::string out = "root";
@@ -100,9 +102,9 @@ Point Harness::centre_of(const Clip& c) {
     return {b.x + b.w / 2, b.y + b.h / 2};
 }
 
-void Harness::move_to(Point p) { stage_->pointer_move(p); }
-void Harness::press() { stage_->pointer_press(); }
-void Harness::release() { stage_->pointer_release(); }
+void Harness::move_to(Point p) { parts_->stage->pointer_move(p); }
+void Harness::press() { parts_->stage->pointer_press(); }
+void Harness::release() { parts_->stage->pointer_release(); }
 
 void Harness::click_at(Point p) {
     move_to(p);

@@ -22,12 +22,12 @@ public:
     Harness(Library library, Registry registry);
     static Harness from_json(std::string_view json, Registry registry = {});
 
-    Stage& stage() { return *stage_; }
-    RecordingSoundService& sound() { return sound_; }
-    RecordingWindowService& window() { return window_; }
-    const Library& library() const { return library_; }
+    Stage& stage() { return *parts_->stage; }
+    RecordingSoundService& sound() { return parts_->sound; }
+    RecordingWindowService& window() { return parts_->window; }
+    const Library& library() const { return parts_->library; }
     // Sound and window requests together, in the order they were made.
-    std::vector<std::string>& trace() { return trace_; }
+    std::vector<std::string>& trace() { return parts_->trace; }
     std::vector<std::string> take_trace();
 
     // Makes the content's root symbol and puts it on the stage.
@@ -60,12 +60,19 @@ public:
     bool drag_to(std::string_view from, Point to);
 
 private:
-    Library library_;
-    Registry registry_;
-    RecordingSoundService sound_;
-    RecordingWindowService window_;
-    std::vector<std::string> trace_;
-    std::unique_ptr<Stage> stage_;
+    // The stage refers to the library, the registry and the services by address, and
+    // the recorders to the trace, so they live apart from the harness: a harness may
+    // be moved (into an optional, out of a factory) and keeps working.
+    struct Parts {
+        Parts(Library l, Registry r) : library(std::move(l)), registry(std::move(r)) {}
+        Library library;
+        Registry registry;
+        RecordingSoundService sound;
+        RecordingWindowService window;
+        std::vector<std::string> trace;
+        std::unique_ptr<Stage> stage;  // last, so it goes first
+    };
+    std::unique_ptr<Parts> parts_;
     double now_ms_ = 0;
 };
 
