@@ -1,6 +1,7 @@
 #include "platform/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/Easing.h"
@@ -142,14 +143,21 @@ void Stage::fire_timers() {
         auto t = w.lock();
         return !t || !t->owner_alive();
     });
-    // Fire every tick that fell due since the last frame, earliest first. A timer far
-    // behind (the machine slept) catches up by at most one second of ticks.
+    // A timer far behind (the machine slept) catches up by at most one second of ticks:
+    // those due in the last second, on its own beat.
+    const double oldest = now_ms_ - 1000;
+    for (auto& w : timers_) {
+        auto t = w.lock();
+        if (!t || !t->running_ || t->due_ms_ > oldest) continue;
+        t->due_ms_ += std::floor((oldest - t->due_ms_) / t->period_ms_) * t->period_ms_;
+        while (t->due_ms_ <= oldest) t->due_ms_ += t->period_ms_;
+    }
+    // Fire every tick that fell due since the last frame, earliest first.
     for (;;) {
         std::shared_ptr<Timer> next;
         for (auto& w : timers_) {
             auto t = w.lock();
             if (!t || !t->running_ || !t->owner_alive()) continue;
-            if (t->due_ms_ < now_ms_ - 1000) t->due_ms_ = now_ms_ - 1000;
             if (t->due_ms_ <= now_ms_ && (!next || t->due_ms_ < next->due_ms_)) next = t;
         }
         if (!next) break;
