@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "shell/Book_data0.h"
 #include "shell/RootScreen.h"
+#include "shell/SubPager.h"
 #include "shell/UnitPager.h"
 #include "shell/korbeni1MU43_1.h"
 #include "shell/korbeni1MU44_8.h"
@@ -19,6 +20,8 @@ void register_book(platform::Registry& registry) {
     registry.bind<Book_data0>("Book_data0");
     for (const auto& row : UnitPager::rows())
         registry.bind(row.symbol, [&row] { return std::make_shared<UnitPager>(row); });
+    for (const auto& row : SubPager::rows())
+        registry.bind(row.symbol, [&row] { return std::make_shared<SubPager>(row); });
     ReadAloudPage::bind_all(registry);
 }
 

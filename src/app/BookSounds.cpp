@@ -5,6 +5,7 @@
 #include "common/HoverScreen.h"
 #include "pages/PageSounds.h"
 #include "platform/Library.h"
+#include "shell/SubPager.h"
 #include "shell/UnitPager.h"
 #include "shell/korbeni1MU44_8.h"
 
@@ -38,6 +39,10 @@ std::vector<SoundFile> book_sounds(const platform::Library& library) {
 
     // The lesson pages' read and paragraph sounds, wherever the content shows a page.
     for (const auto& s : PageSounds::sounds(library)) add(s.path, s.words);
+
+    // The sub-pagers' click, when the content holds one.
+    for (const auto& row : SubPager::rows())
+        if (library.find(row.symbol)) add(SubPager::click_path(), "click");
 
     // The feedback popups' sounds.
     add("AllUn/effect/true.mp3", "well done");

@@ -104,18 +104,22 @@ TEST_F(UnitPagerTest, NextStepsThroughEveryUnit) {
             SCOPED_TRACE("onto frame " + std::to_string(f));
             ASSERT_TRUE(click_next(pager));
             ASSERT_EQ(P().current_frame(), f);
+            // The pager's own lines frame what the new page's content may do in between.
             const Lines log = heard();
             ASSERT_GE(log.size(), 2u);
             EXPECT_EQ(log[0], "stopall");
-            EXPECT_EQ(log[1].rfind("play " + kClick + " ch", 0), 0u);
+            const auto click = std::find_if(log.begin(), log.end(),
+                                            [](const std::string& l) { return l.rfind("play " + kClick + " ch", 0) == 0; });
+            ASSERT_NE(click, log.end());
+            const Lines after(click + 1, log.end());
             if (u.narrated_by_steps.count(f)) {
-                ASSERT_EQ(log.size(), 6u);
-                EXPECT_EQ(log[2], "stopall") << "the narration cuts the click";
-                EXPECT_EQ(log[3].rfind("stop ch", 0), 0u) << "the slot's earlier narration";
-                EXPECT_EQ(log[4], "open " + narration(u.unit, f));
-                EXPECT_EQ(log[5].rfind("play " + narration(u.unit, f) + " ch", 0), 0u);
+                ASSERT_EQ(after.size(), 4u);
+                EXPECT_EQ(after[0], "stopall") << "the narration cuts the click";
+                EXPECT_EQ(after[1].rfind("stop ch", 0), 0u) << "the slot's earlier narration";
+                EXPECT_EQ(after[2], "open " + narration(u.unit, f));
+                EXPECT_EQ(after[3].rfind("play " + narration(u.unit, f) + " ch", 0), 0u);
             } else {
-                EXPECT_EQ(log.size(), 2u) << "only the click";
+                EXPECT_EQ(after, Lines{}) << "the click is heard";
             }
             const int section = f < u.fr1 ? 0 : f < u.fr2 ? 1 : 2;
             EXPECT_EQ(lit_tabs(), std::vector<int>{section});
