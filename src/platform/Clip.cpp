@@ -88,6 +88,11 @@ void Clip::apply_look(const Look& l) {
     alpha_ = l.alpha;
 }
 
+void Clip::set_discarded_tree(bool discarded) {
+    discarded_ = discarded;
+    for (auto& c : children_) c->set_discarded_tree(discarded);
+}
+
 void Clip::sync_placements(std::vector<std::shared_ptr<Clip>>& made) {
     if (!symbol_) return;
     const auto& placements = symbol_->placements;
@@ -103,7 +108,8 @@ void Clip::sync_placements(std::vector<std::shared_ptr<Clip>>& made) {
         auto gone = std::move(c);
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
         gone->parent_ = nullptr;
-        gone->discarded_ = true;
+        // Everything under it goes too: scripts still due in it must not run.
+        gone->set_discarded_tree(true);
         stage_->retire(std::move(gone));
     }
     // Those that first appear are made, in placement order.
@@ -183,6 +189,7 @@ void Clip::add_child_at(std::shared_ptr<Clip> c, std::size_t index) {
     }
     // A clip added by code belongs to code from now on: the timeline leaves it alone.
     c->placement_index_ = -1;
+    if (c->discarded_) c->set_discarded_tree(false);  // taken back from the timeline by code
     c->parent_ = this;
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(c));

@@ -169,6 +169,7 @@ private:
     void touch();
     void go_to(int frame);
     void sync_placements(std::vector<std::shared_ptr<Clip>>& made);
+    void set_discarded_tree(bool discarded);
     void insert_placed(std::shared_ptr<Clip> c);
     void apply_look(const Look& l);
     void run_frame_script(int frame);
