@@ -63,10 +63,11 @@ void Clip::go_to(int frame) {
     frame = std::clamp(frame, 1, total_frames());
     if (frame == frame_) return;
     auto keep = shared_from_this();  // a script may remove this clip from its parent
+    const int old_frame = frame_;
     frame_ = frame;
     touch();
     std::vector<std::shared_ptr<Clip>> made;
-    sync_placements(made);
+    sync_placements(old_frame, made);
     Stage::run_scripts(made);
     // A script of a new child may already have sent this clip elsewhere.
     if (frame_ == frame && !discarded_) run_frame_script(frame);
@@ -93,7 +94,7 @@ void Clip::set_discarded_tree(bool discarded) {
     for (auto& c : children_) c->set_discarded_tree(discarded);
 }
 
-void Clip::sync_placements(std::vector<std::shared_ptr<Clip>>& made) {
+void Clip::sync_placements(int old_frame, std::vector<std::shared_ptr<Clip>>& made) {
     if (!symbol_) return;
     const auto& placements = symbol_->placements;
     // Placed children that the new frame does not hold leave, with everything under them.
@@ -112,10 +113,11 @@ void Clip::sync_placements(std::vector<std::shared_ptr<Clip>>& made) {
         gone->set_discarded_tree(true);
         stage_->retire(std::move(gone));
     }
-    // Those that first appear are made, in placement order.
+    // Those that first appear are made, in placement order. One that the old frame held
+    // too is not made again: if it is missing, code removed it on purpose.
     for (std::size_t i = 0; i < placements.size(); ++i) {
         const auto& p = placements[i];
-        if (!p.covers(frame_)) continue;
+        if (!p.covers(frame_) || (old_frame > 0 && p.covers(old_frame))) continue;
         bool present = false;
         for (const auto& c : children_) present = present || c->placement_index_ == static_cast<int>(i);
         if (present) continue;
@@ -188,7 +190,8 @@ void Clip::add_child_at(std::shared_ptr<Clip> c, std::size_t index) {
         old->children_.erase(old->children_.begin() + static_cast<std::ptrdiff_t>(*pos));
     }
     // A clip added by code belongs to code from now on: the timeline leaves it alone.
-    c->placement_index_ = -1;
+    // Re-adding a placed child to its own parent only changes its place in the order.
+    if (c->parent_ != this) c->placement_index_ = -1;
     if (c->discarded_) c->set_discarded_tree(false);  // taken back from the timeline by code
     c->parent_ = this;
     index = std::min(index, children_.size());

@@ -168,7 +168,9 @@ private:
 
     void touch();
     void go_to(int frame);
-    void sync_placements(std::vector<std::shared_ptr<Clip>>& made);
+    // Brings the placed children in line with the current frame, coming from old_frame
+    // (0 when the clip is being made).
+    void sync_placements(int old_frame, std::vector<std::shared_ptr<Clip>>& made);
     void set_discarded_tree(bool discarded);
     void insert_placed(std::shared_ptr<Clip> c);
     void apply_look(const Look& l);

@@ -45,7 +45,7 @@ std::shared_ptr<Clip> Stage::instantiate(const Symbol* symbol) {
 void Stage::build(Clip& c, std::vector<std::shared_ptr<Clip>>& made) {
     // Children first, so the list ends up depth first in display order with each clip
     // after everything it holds: the order in which frame 1 scripts run.
-    c.sync_placements(made);
+    c.sync_placements(0, made);
     made.push_back(c.shared_from_this());
 }
 
