@@ -65,6 +65,7 @@ void Clip::go_to(int frame) {
     auto keep = shared_from_this();  // a script may remove this clip from its parent
     const int old_frame = frame_;
     frame_ = frame;
+    ++moves_;
     touch();
     std::vector<std::shared_ptr<Clip>> made;
     sync_placements(old_frame, made);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -185,6 +186,7 @@ private:
     int placement_index_ = -1;  // index in the parent's placements, -1 when added by code
 
     int frame_ = 1;
+    std::uint64_t moves_ = 0;  // counts moves, so a displayed frame moves a clip only once
     bool playing_ = true;
     bool displayed_ = false;
     bool discarded_ = false;

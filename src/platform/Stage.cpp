@@ -87,17 +87,18 @@ void Stage::advance(double now_ms) {
 void Stage::step_timelines() {
     // Only clips that were on screen at the last displayed frame move on; a clip made
     // during this step (or since) shows its frame 1 first.
-    std::vector<std::weak_ptr<Clip>> playing;
+    // A clip that a script of this step already sent to a frame shows that frame first.
+    std::vector<std::pair<std::weak_ptr<Clip>, std::uint64_t>> playing;
     std::vector<Clip*> stack{root_.get()};
     while (!stack.empty()) {
         Clip* c = stack.back();
         stack.pop_back();
-        if (c->playing_ && c->displayed_ && c->total_frames() > 1) playing.push_back(c->weak_from_this());
+        if (c->playing_ && c->displayed_ && c->total_frames() > 1) playing.emplace_back(c->weak_from_this(), c->moves_);
         for (auto it = c->children_.rbegin(); it != c->children_.rend(); ++it) stack.push_back(it->get());
     }
-    for (auto& w : playing) {
+    for (auto& [w, moves] : playing) {
         auto c = w.lock();
-        if (!c || !c->playing_ || c->discarded_ || !c->on_stage()) continue;
+        if (!c || !c->playing_ || c->discarded_ || !c->on_stage() || c->moves_ != moves) continue;
         const int next = c->frame_ >= c->total_frames() ? 1 : c->frame_ + 1;
         c->go_to(next);
     }
