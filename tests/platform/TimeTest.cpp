@@ -1,0 +1,189 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+
+using namespace platform;
+using namespace platform_test;
+using ::testing::ElementsAre;
+
+namespace {
+
+const std::string kBoxes = book(R"(
+    "Box": {"placements": [{"kind": "rect", "w": 10, "h": 10, "fill": "#000000"}]},
+    "Film": {"frames": 3},
+    "Root": {}
+)");
+
+// A clip that holds its own timer, as the book's classes do.
+class Ticker : public Clip {
+public:
+    std::shared_ptr<Timer> timer;
+};
+
+struct TimeTest : ::testing::Test {
+    Harness h = Harness::from_json(kBoxes);
+    Clip& root = h.start();
+    Stage& stage = h.stage();
+    Log log;
+
+    std::shared_ptr<Timer> logging_timer(const Clip& owner, double ms, const std::string& name) {
+        auto t = stage.make_timer(owner, ms);
+        t->set_tick("log", [this, name] { log.push_back(name); });
+        t->start();
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST_F(TimeTest, TimersFireInDueOrderAndAStoppedTimerDoesNotTick) {
+    auto a = logging_timer(root, 30, "a");
+    auto b = logging_timer(root, 40, "b");
+    auto idle = stage.make_timer(root, 10);
+    idle->set_tick("log", [this] { log.push_back("idle"); });
+
+    h.frames(1);  // 100 ms: a at 30, 60, 90; b at 40, 80
+    EXPECT_THAT(log, ElementsAre("a", "b", "a", "b", "a"));
+    EXPECT_DOUBLE_EQ(stage.next_timer_due(), 120);
+
+    log.clear();
+    b->stop();
+    h.frames(1);
+    EXPECT_THAT(log, ElementsAre("a", "a", "a"));
+    EXPECT_EQ(b->ticks(), 2);
+    EXPECT_EQ(idle->ticks(), 0);
+
+    a->stop();
+    EXPECT_LT(stage.next_timer_due(), 0);
+    b->start();  // from now: the first tick one period later
+    EXPECT_DOUBLE_EQ(stage.next_timer_due(), 240);
+}
+
+TEST_F(TimeTest, ATimerFarBehindCatchesUpByAtMostOneSecondOfTicks) {
+    auto t = logging_timer(root, 100, "t");
+    stage.advance(10'000);
+    EXPECT_EQ(t->ticks(), 10);
+    stage.advance(10'050);
+    EXPECT_EQ(t->ticks(), 10) << "the phase is kept: next tick at 10 100";
+    stage.advance(10'100);
+    EXPECT_EQ(t->ticks(), 11);
+}
+
+TEST_F(TimeTest, ATimerOfADestroyedOwnerStops) {
+    auto owner = stage.make_empty();
+    root.add_child(owner);
+    auto t = logging_timer(*owner, 50, "t");
+    h.frames(1);
+    EXPECT_EQ(t->ticks(), 2);
+
+    root.remove_child(*owner);
+    h.frames(1);
+    EXPECT_EQ(t->ticks(), 4) << "a removed clip lives on until the flush and may be added again";
+    owner.reset();
+    h.frames(3);
+    EXPECT_EQ(t->ticks(), 4);
+    EXPECT_LT(stage.next_timer_due(), 0);
+}
+
+TEST_F(TimeTest, ATickMayRemoveAndDestroyItsOwnerAndItsTimer) {
+    auto ticker = std::make_shared<Ticker>();
+    Clip* raw = ticker.get();
+    root.add_child(ticker);
+    ticker->timer = stage.make_timer(*ticker, 30);
+    ticker->timer->set_tick("close", [this, raw] {
+        log.push_back("tick");
+        static_cast<Ticker*>(raw)->timer.reset();
+        root.remove_child(*raw);
+    });
+    ticker->timer->start();
+    std::weak_ptr<Clip> gone = ticker;
+    ticker.reset();
+    h.frames(3);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_THAT(log, ElementsAre("tick"));
+}
+
+TEST_F(TimeTest, APerFrameCallbackSwitchedOnTwiceRunsOncePerFrameUntilItsOwnerIsGone) {
+    auto owner = stage.make_empty();
+    root.add_child(owner);
+    int runs = 0;
+    stage.set_every_frame(*owner, "count", [&] { ++runs; });
+    stage.set_every_frame(*owner, "count", [&] { runs += 100; });
+    EXPECT_TRUE(stage.animating());
+    h.frames(3);
+    EXPECT_EQ(runs, 3);
+
+    stage.clear_every_frame(*owner, "count");
+    h.frames(1);
+    EXPECT_EQ(runs, 3);
+
+    // A callback that removes its own owner: it finishes, and never runs again.
+    Clip* raw = owner.get();
+    stage.set_every_frame(*owner, "close", [&, raw] {
+        ++runs;
+        root.remove_child(*raw);
+    });
+    std::weak_ptr<Clip> gone = owner;
+    owner.reset();
+    h.frames(3);
+    EXPECT_EQ(runs, 4);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(stage.animating());
+}
+
+TEST_F(TimeTest, ADisplayedFrameMovesTimelinesThenRunsPerFrameCallbacksThenDueTimers) {
+    Registry r;
+    record(r, log, "Film", 3);
+    auto h2 = Harness::from_json(kBoxes, r);
+    Clip& root2 = h2.start();
+    auto f = h2.stage().make("Film");
+    root2.add_child(f);
+    h2.frames(1);
+    log.clear();
+    h2.stage().set_every_frame(root2, "log", [this] { log.push_back("every"); });
+    auto t = h2.stage().make_timer(root2, 50);
+    t->set_tick("log", [this] { log.push_back("tick"); });
+    t->start();
+    h2.frames(1);
+    EXPECT_THAT(log, ElementsAre("Film:2 in Root", "every", "tick", "tick"));
+}
+
+TEST_F(TimeTest, ANewTweenReplacesTheRunningOneFromTheValueReachedAndEndsExactly) {
+    auto box = stage.make("Box");
+    root.add_child(box);
+    stage.tween(*box, TweenProperty::ScaleX, 2, 1.0, "linear");
+    stage.tween(*box, TweenProperty::Alpha, 0.5, 1.0, "linear");
+    h.frames(5);
+    EXPECT_DOUBLE_EQ(box->scale_x(), 1.5);
+    EXPECT_DOUBLE_EQ(box->alpha(), 0.75);
+
+    stage.tween(*box, TweenProperty::ScaleX, 0, 1.0, "linear");
+    EXPECT_EQ(stage.tween_count(), 2u) << "the alpha tween is another property";
+    h.frames(5);
+    EXPECT_DOUBLE_EQ(box->scale_x(), 0.75);
+    EXPECT_EQ(box->alpha(), 0.5);
+    h.frames(5);
+    EXPECT_EQ(box->scale_x(), 0.0);
+    EXPECT_EQ(stage.tween_count(), 0u);
+
+    // Whatever the curve, the last step lands on the end value itself.
+    for (const char* easing : {"EaseOutElastic", "easeIN", "linear"}) {
+        stage.tween(*box, TweenProperty::ScaleY, 1.7, 0.35, easing);
+        h.frames(4);
+        EXPECT_EQ(box->scale_y(), 1.7) << easing;
+        box->set_scale_y(1);
+    }
+    EXPECT_FALSE(stage.animating());
+}
+
+TEST_F(TimeTest, ATweenWhoseTargetIsGoneIsDropped) {
+    auto box = stage.make("Box");
+    root.add_child(box);
+    stage.tween(*box, TweenProperty::Alpha, 0, 1.0, "easein");
+    h.frames(2);
+    root.remove_child(*box);
+    box.reset();
+    h.frames(2);
+    EXPECT_EQ(stage.tween_count(), 0u);
+}
