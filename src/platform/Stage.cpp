@@ -18,9 +18,13 @@ Stage::Stage(const Library& library, const Registry& registry, SoundService& sou
 }
 
 Stage::~Stage() {
-    // Clips die before the services they might call from their destructors.
-    graveyard_.clear();
+    // Clips die before the services they might call from their destructors, and while
+    // the stage they might call is still whole.
+    flush();
+    auto every_frame = std::move(every_frame_);  // callbacks may hold clips
+    every_frame.clear();
     root_.reset();
+    flush();
 }
 
 double Stage::width() const { return library_.stage().width; }
@@ -229,7 +233,15 @@ bool Stage::take_dirty() {
     return d;
 }
 
-void Stage::flush() { graveyard_.clear(); }
+void Stage::flush() {
+    // A destructor may remove further clips: they are retired into a fresh list and go
+    // in the next round, never into the list being emptied.
+    while (!graveyard_.empty()) {
+        auto dead = std::move(graveyard_);
+        graveyard_.clear();
+        dead.clear();
+    }
+}
 
 // ---------------------------------------------------------------- pointer
 

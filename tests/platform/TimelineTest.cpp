@@ -324,3 +324,45 @@ TEST(Timeline, AClipRemovedByCodeAndAddedAgainKeepsWorking) {
     h.click_at({25, 25});
     EXPECT_EQ(clicks, 1);
 }
+
+namespace {
+// Takes its companion off the stage when it goes, as a popup does with its overlay.
+class WithCompanion : public Clip {
+public:
+    std::weak_ptr<Clip> companion;
+    ~WithCompanion() override {
+        if (auto c = companion.lock())
+            if (c->parent()) c->parent()->remove_child(*c);
+    }
+};
+}  // namespace
+
+TEST(Timeline, AClipWhoseDestructorRemovesAnotherIsFlushedSafely) {
+    auto h = Harness::from_json(book(R"("Root": {})"));
+    Clip& root = h.start();
+    std::vector<std::weak_ptr<Clip>> all;
+    auto last = h.stage().make_empty();
+    root.add_child(last);
+    all.push_back(last);
+    last.reset();
+    for (int i = 0; i < 40; ++i) {  // a chain: each one's going takes the next one along
+        auto c = std::make_shared<WithCompanion>();
+        c->companion = all.back();
+        root.add_child(c);
+        all.push_back(c);
+    }
+    root.remove_child(*all.back().lock());
+    h.frames(1);
+    for (const auto& w : all) EXPECT_TRUE(w.expired());
+    EXPECT_EQ(root.num_children(), 0u);
+
+    // Likewise when the stage itself goes while such a clip waits for the flush.
+    auto a = std::make_shared<WithCompanion>();
+    auto b = h.stage().make_empty();
+    a->companion = b;
+    root.add_child(b);
+    root.add_child(a);
+    root.remove_child(*a);
+    a.reset();
+    b.reset();
+}
