@@ -221,7 +221,8 @@ bool Stage::animating() const {
     while (!stack.empty()) {
         const Clip* c = stack.back();
         stack.pop_back();
-        if (c->playing_ && c->total_frames() > 1 && c->visible_) return true;
+        // Hidden or not, a playing clip moves on and runs its scripts every frame.
+        if (c->playing_ && c->total_frames() > 1) return true;
         for (const auto& k : c->children_) stack.push_back(k.get());
     }
     return false;

@@ -63,7 +63,8 @@ public:
     void advance(double now_ms);
     double now_ms() const { return now_ms_; }
     // True while something changes the screen by itself: a playing clip of several
-    // frames, a tween, a per-frame callback or a drag.
+    // frames (shown or hidden: its scripts still run), a tween, a per-frame callback or
+    // a drag. While false, only a pointer event or a timer can change anything.
     bool animating() const;
     // The time of the next due timer, or a negative number when none runs.
     double next_timer_due() const;

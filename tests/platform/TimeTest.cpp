@@ -187,3 +187,16 @@ TEST_F(TimeTest, ATweenWhoseTargetIsGoneIsDropped) {
     h.frames(2);
     EXPECT_EQ(stage.tween_count(), 0u);
 }
+
+TEST_F(TimeTest, APlayingClipKeepsTheStageAnimatingEvenWhenHidden) {
+    EXPECT_FALSE(stage.animating());
+    auto film = stage.make("Film");
+    root.add_child(film);
+    EXPECT_TRUE(stage.animating());
+    film->set_visible(false);
+    EXPECT_TRUE(stage.animating()) << "its scripts still run every frame";
+    h.frames(2);
+    EXPECT_EQ(film->current_frame(), 2);
+    film->stop();
+    EXPECT_FALSE(stage.animating());
+}
