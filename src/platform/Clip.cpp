@@ -339,7 +339,9 @@ void Clip::set_hand_cursor(bool on) { hand_ = on; }
 
 void Clip::on(EventType type, const Clip& owner, const std::string& name, Handler fn) {
     if (has_handler(type, owner, name)) return;
-    listeners_.push_back({next_listener_id(), type, &owner, owner.weak_from_this(), name,
+    // A class may attach its own handlers in its constructor, before any shared handle to
+    // it exists; such a handler cannot outlive its owner, so it needs no weak handle.
+    listeners_.push_back({next_listener_id(), type, &owner, owner.weak_from_this(), &owner == this, name,
                           std::make_shared<Handler>(std::move(fn))});
 }
 
@@ -349,13 +351,13 @@ void Clip::off(EventType type, const Clip& owner, const std::string& name) {
 
 bool Clip::has_handler(EventType type, const Clip& owner, const std::string& name) const {
     return std::any_of(listeners_.begin(), listeners_.end(), [&](const Listener& l) {
-        return l.type == type && l.owner == &owner && l.name == name && !l.owner_alive.expired();
+        return l.type == type && l.owner == &owner && l.name == name && l.alive();
     });
 }
 
 std::size_t Clip::handler_count(EventType type) const {
     return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) {
-        return l.type == type && !l.owner_alive.expired();
+        return l.type == type && l.alive();
     }));
 }
 
@@ -369,7 +371,7 @@ void Clip::dispatch_here(PointerEvent& e) {
     for (auto& [id, fn] : due) {
         auto it = std::find_if(listeners_.begin(), listeners_.end(), [id = id](const Listener& l) { return l.id == id; });
         if (it == listeners_.end()) continue;
-        if (it->owner_alive.expired()) {
+        if (!it->alive()) {
             listeners_.erase(it);
             continue;
         }

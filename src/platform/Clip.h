@@ -163,8 +163,10 @@ private:
         EventType type;
         const Clip* owner;
         std::weak_ptr<const Clip> owner_alive;
+        bool own = false;  // owned by the clip that carries it: alive as long as the clip
         std::string name;
         std::shared_ptr<Handler> fn;
+        bool alive() const { return own || !owner_alive.expired(); }
     };
 
     void touch();

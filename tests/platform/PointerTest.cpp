@@ -246,3 +246,29 @@ TEST(Drag, TheDraggedClipKeepsItsGrabOffsetAndAReleaseAnywhereReachesTheStage) {
     h.release();
     EXPECT_THAT(log, ElementsAre("Release piece@piece", "drop piece", "drop Root"));
 }
+
+namespace {
+// Attaches its own handler in its constructor, before any shared handle to it exists.
+class SelfListening : public Clip {
+public:
+    int clicks = 0;
+    SelfListening() {
+        on(EventType::Click, *this, "count", [this](PointerEvent&) { ++clicks; });
+    }
+};
+}  // namespace
+
+TEST(Pointer, AHandlerAClassAttachesToItselfInItsConstructorRuns) {
+    Registry r;
+    r.bind<SelfListening>("Btn");
+    auto h = Harness::from_json(book(R"(
+        "Btn": {"placements": [{"kind": "rect", "w": 20, "h": 20, "fill": "#000000"}]},
+        "Root": {"placements": [{"symbol": "Btn", "name": "btn"}]}
+    )"),
+                                r);
+    h.start();
+    auto* btn = static_cast<SelfListening*>(h.find("root/btn"));
+    EXPECT_TRUE(btn->has_handler(EventType::Click, *btn, "count"));
+    h.click("root/btn");
+    EXPECT_EQ(btn->clicks, 1);
+}
