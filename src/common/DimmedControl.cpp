@@ -14,8 +14,4 @@ void DimmedControl::enable(platform::Clip& control, const platform::ColourAdjust
     control.set_colour_adjust(colour);
 }
 
-bool DimmedControl::is_dimmed(const platform::Clip& control) {
-    return !control.pointer_input() && control.brightness() < 0;
-}
-
 }  // namespace book

@@ -15,7 +15,6 @@ public:
 
     static void dim(platform::Clip& control, const platform::ColourAdjust& colour);
     static void enable(platform::Clip& control, const platform::ColourAdjust& colour);
-    static bool is_dimmed(const platform::Clip& control);
 };
 
 }  // namespace book

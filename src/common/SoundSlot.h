@@ -16,7 +16,6 @@ public:
     SoundSlot(std::shared_ptr<platform::Sound>& sound, std::optional<platform::Channel>& channel)
         : sound_(sound), channel_(channel) {}
 
-    bool holds() const { return static_cast<bool>(sound_); }
     // Stops the slot's channel, if any, and empties the slot.
     void clear(platform::SoundService& service);
     // clear(), then opens `path` into the slot and plays it into the slot's channel.

@@ -15,7 +15,6 @@ public:
 
     static void idle(platform::Clip& button);
     static void lit(platform::Clip& button);
-    static bool is_lit(const platform::Clip& button);
 };
 
 }  // namespace book

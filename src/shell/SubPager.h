@@ -23,7 +23,6 @@ public:
     static const std::string& click_path();
 
     explicit SubPager(const Row& row);
-    const Row& row() const { return row_; }
 
     void initi();
     void nextFun(platform::PointerEvent& e);

@@ -26,12 +26,6 @@ const std::vector<UnitPager::Row>& UnitPager::rows() {
     return table;
 }
 
-const UnitPager::Row* UnitPager::row_for(const std::string& symbol) {
-    for (const auto& r : rows())
-        if (r.symbol == symbol) return &r;
-    return nullptr;
-}
-
 std::string UnitPager::narration_path(int unit, int frame) {
     return "AllUn/un" + std::to_string(unit) + "/sounds/menu_a" + std::to_string(frame - 1) + ".mp3";
 }

@@ -31,13 +31,11 @@ public:
 
     // Unit5_A to Unit9_A, in the order of the units.
     static const std::vector<Row>& rows();
-    static const Row* row_for(const std::string& symbol);
 
     static std::string narration_path(int unit, int frame);
     static const std::string& click_path();
 
     explicit UnitPager(const Row& row);
-    const Row& row() const { return row_; }
 
     std::shared_ptr<platform::Sound> myExternalSound;
     std::optional<platform::Channel> myChannel;
