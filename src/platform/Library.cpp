@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -134,7 +135,12 @@ private:
     }
 
     int integer(const json& v, const std::string& where) const {
-        if (!v.is_number_integer()) fail(where, "must be a whole number");
+        // Checked against int's range first: a larger number would wrap silently.
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                              : v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                    v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) fail(where, "must be a whole number");
         return v.get<int>();
     }
 
