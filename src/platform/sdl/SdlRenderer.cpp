@@ -1,0 +1,491 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "platform/Clip.h"
+#include "platform/Library.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Width of the soft edge of line meshes, in window pixels: enough to hide the stair steps.
+constexpr double kFeather = 1.0;
+
+struct Vec {
+    double x = 0, y = 0;
+};
+
+Vec normalised(Vec v) {
+    const double len = std::hypot(v.x, v.y);
+    return len > 0 ? Vec{v.x / len, v.y / len} : Vec{1, 0};
+}
+
+// A closed convex path in window pixels with an outward unit normal at each point.
+struct Outline {
+    std::vector<Vec> points;
+    std::vector<Vec> normals;
+    void add(Vec p, Vec n) {
+        points.push_back(p);
+        normals.push_back(n);
+    }
+};
+
+// Segments for an arc of `span` radians and radius r pixels, so that no chord strays
+// more than a quarter pixel from the true curve.
+int arc_segments(double r, double span) {
+    if (r <= 0.5) return 2;
+    const double step = 2 * std::acos(std::max(-1.0, 1 - 0.25 / r));
+    return std::clamp(static_cast<int>(std::ceil(span / step)), 2, 256);
+}
+
+// A straight line of a width with round ends, as one convex path.
+Outline capsule_outline(Vec a, Vec b, double half_width) {
+    const Vec d = (a.x == b.x && a.y == b.y) ? Vec{1, 0} : normalised({b.x - a.x, b.y - a.y});
+    const double base = std::atan2(d.y, d.x);
+    const int n = std::max(2, arc_segments(half_width, std::numbers::pi));
+    Outline o;
+    auto cap = [&](Vec c, double from) {
+        for (int i = 0; i <= n; ++i) {
+            const double t = from + std::numbers::pi * i / n;
+            const Vec dir{std::cos(t), std::sin(t)};
+            o.add({c.x + half_width * dir.x, c.y + half_width * dir.y}, dir);
+        }
+    };
+    cap(b, base - std::numbers::pi / 2);
+    cap(a, base + std::numbers::pi / 2);
+    return o;
+}
+
+SDL_Color sdl_colour(Colour c, double alpha_factor = 1.0) {
+    return {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(c.a * std::clamp(alpha_factor, 0.0, 1.0)))};
+}
+
+// Triangles gathered for one SDL_RenderGeometry call.
+class Mesh {
+public:
+    // The inside of an outline, pulled in by `inset` pixels along the normals.
+    void fan(const Outline& o, double inset, SDL_Color c) {
+        if (o.points.size() < 3) return;
+        Vec centre;
+        for (const auto& p : o.points) centre = {centre.x + p.x, centre.y + p.y};
+        centre = {centre.x / o.points.size(), centre.y / o.points.size()};
+        const int mid = vertex(centre, c);
+        const int first = static_cast<int>(vertices_.size());
+        for (std::size_t i = 0; i < o.points.size(); ++i)
+            vertex({o.points[i].x - o.normals[i].x * inset, o.points[i].y - o.normals[i].y * inset}, c);
+        const int n = static_cast<int>(o.points.size());
+        for (int i = 0; i < n; ++i) triangle(mid, first + i, first + (i + 1) % n);
+    }
+
+    // The ring between offsets d0 and d1 along the normals, its colour blending from c0 to c1.
+    void band(const Outline& o, double d0, SDL_Color c0, double d1, SDL_Color c1) {
+        const int n = static_cast<int>(o.points.size());
+        if (n < 2) return;
+        const int first = static_cast<int>(vertices_.size());
+        for (int i = 0; i < n; ++i) {
+            const Vec p = o.points[i], nn = o.normals[i];
+            vertex({p.x + nn.x * d0, p.y + nn.y * d0}, c0);
+            vertex({p.x + nn.x * d1, p.y + nn.y * d1}, c1);
+        }
+        for (int i = 0; i < n; ++i) {
+            const int a0 = first + 2 * i, a1 = a0 + 1;
+            const int b0 = first + 2 * ((i + 1) % n), b1 = b0 + 1;
+            triangle(a0, a1, b1);
+            triangle(a0, b1, b0);
+        }
+    }
+
+    // A filled shape with a soft edge.
+    void fill(const Outline& o, SDL_Color c) {
+        SDL_Color clear = c;
+        clear.a = 0;
+        fan(o, kFeather / 2, c);
+        band(o, -kFeather / 2, c, kFeather / 2, clear);
+    }
+
+    void draw(SDL_Renderer* r) const {
+        if (indices_.empty()) return;
+        SDL_RenderGeometry(r, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+    }
+
+private:
+    int vertex(Vec p, SDL_Color c) {
+        vertices_.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {0, 0}});
+        return static_cast<int>(vertices_.size()) - 1;
+    }
+    void triangle(int a, int b, int c) {
+        indices_.push_back(a);
+        indices_.push_back(b);
+        indices_.push_back(c);
+    }
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+// The average scale of a transform: what a line width or radius becomes on screen.
+double mean_scale(const Transform& t) { return (std::abs(t.sx) + std::abs(t.sy)) / 2; }
+
+SDL_FRect frect(const Rect& r) {
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- tint
+
+SdlRenderer::Tint SdlRenderer::Tint::of_brightness(double b) {
+    b = std::clamp(b, -1.0, 1.0);
+    if (b < 0) return {1 + b, 0};
+    return {1 - b, b};
+}
+
+Colour SdlRenderer::Tint::apply(Colour c, double alpha) const {
+    auto channel = [this](std::uint8_t v) {
+        const double x = mul * (v / 255.0) + add;
+        return static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.0, 1.0) * 255.0));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b),
+            static_cast<std::uint8_t>(std::lround(c.a * std::clamp(alpha, 0.0, 1.0)))};
+}
+
+// ---------------------------------------------------------------- set-up
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path app_dir)
+    : renderer_(renderer), app_dir_(std::move(app_dir)) {
+    ttf_ready_ = TTF_Init() == 0;
+    IMG_Init(IMG_INIT_PNG);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [clip, e] : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : shapes_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [path, p] : pictures_) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.white) SDL_DestroyTexture(p.white);
+    }
+    if (regular_) TTF_CloseFont(regular_);
+    if (bold_) TTF_CloseFont(bold_);
+    if (ttf_ready_) TTF_Quit();
+    IMG_Quit();
+}
+
+TTF_Font* SdlRenderer::font(bool bold) {
+    if (!ttf_ready_) return nullptr;
+    if (!fonts_tried_) {
+        fonts_tried_ = true;
+        regular_ = TTF_OpenFont(kRegularFont, regular_px_);
+        bold_ = TTF_OpenFont(kBoldFont, bold_px_);
+        if (!regular_) std::fprintf(stderr, "companion: no text can be drawn: %s\n", TTF_GetError());
+    }
+    return bold && bold_ ? bold_ : regular_;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void SdlRenderer::render(const Stage& stage) {
+    ++frame_;
+    int ow = 0, oh = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+        SDL_QueryTexture(target, nullptr, nullptr, &ow, &oh);
+    else
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    letterbox_ = Letterbox(stage.width(), stage.height(), ow, oh);
+
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Black bars, then the stage's background: every pixel is painted once, so no
+    // clearing pass over the whole target is needed.
+    const Rect& vp = letterbox_.viewport();
+    const SDL_Rect clip{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
+    const SDL_Rect bars[4] = {{0, 0, ow, clip.y},
+                              {0, clip.y + clip.h, ow, oh - clip.y - clip.h},
+                              {0, clip.y, clip.x, clip.h},
+                              {clip.x + clip.w, clip.y, ow - clip.x - clip.w, clip.h}};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    const Colour bg = stage.library().stage().background;
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, &clip);
+
+    Context base;
+    base.to_window = letterbox_.to_window();
+    draw_clip(stage.root(), base);
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    // Texts not drawn this frame belong to clips that are gone or hidden: let them go,
+    // so the cache never holds more than one screen's worth.
+    for (auto it = shapes_.begin(); it != shapes_.end();) {
+        if (it->second.seen != frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = shapes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.seen != frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::draw_clip(const Clip& c, const Context& parent) {
+    if (!c.visible()) return;
+    Context ctx;
+    ctx.alpha = parent.alpha * std::clamp(c.alpha(), 0.0, 1.0);
+    if (ctx.alpha <= 0) return;
+    ctx.to_window = parent.to_window.then_inner(c.local_transform());
+    ctx.tint = parent.tint.after(Tint::of_brightness(c.brightness()));
+
+    if (c.is_graphic()) draw_graphic(c, ctx);
+    if (!c.lines().empty()) draw_lines(c, ctx);
+    for (std::size_t i = 0; i < c.num_children(); ++i) draw_clip(*c.child_at(i), ctx);
+}
+
+void SdlRenderer::draw_graphic(const Clip& c, const Context& ctx) {
+    const Graphic& g = c.graphic();
+    switch (g.kind) {
+        case GraphicKind::Rect: draw_rect(g, ctx); break;
+        case GraphicKind::Ellipse: draw_ellipse(g, ctx); break;
+        case GraphicKind::Text: draw_text(c, ctx); break;
+        case GraphicKind::Picture: draw_picture(g, ctx); break;
+        case GraphicKind::None: break;
+    }
+}
+
+void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
+    const Rect r = ctx.to_window.apply(g.bounds());
+    const double radius_x = g.radius * std::abs(ctx.to_window.sx);
+    const double radius_y = g.radius * std::abs(ctx.to_window.sy);
+    const double line = std::max(1.0, g.line_width * mean_scale(ctx.to_window));
+
+    if (radius_x > 0.5 && radius_y > 0.5) {
+        ShapeSpec spec;
+        spec.kind = ShapeSpec::Kind::RoundedRect;
+        spec.w = r.w;
+        spec.h = r.h;
+        spec.rx = radius_x;
+        spec.ry = radius_y;
+        draw_shape(spec, g, line, r, ctx);
+        return;
+    }
+    if (g.fill) {
+        const Colour f = ctx.tint.apply(*g.fill, ctx.alpha);
+        SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
+        const SDL_FRect fr = frect(r);
+        SDL_RenderFillRectF(renderer_, &fr);
+    }
+    if (g.line) {
+        // Four bands centred on the edges, not overlapping at the corners.
+        const Colour l = ctx.tint.apply(*g.line, ctx.alpha);
+        SDL_SetRenderDrawColor(renderer_, l.r, l.g, l.b, l.a);
+        const double h = line / 2;
+        const SDL_FRect sides[4] = {
+            frect({r.x - h, r.y - h, r.w + line, line}),
+            frect({r.x - h, r.bottom() - h, r.w + line, line}),
+            frect({r.x - h, r.y + h, line, r.h - line}),
+            frect({r.right() - h, r.y + h, line, r.h - line}),
+        };
+        SDL_RenderFillRectsF(renderer_, sides, r.h > line ? 4 : 2);
+    }
+}
+
+void SdlRenderer::draw_ellipse(const Graphic& g, const Context& ctx) {
+    const Rect r = ctx.to_window.apply(g.bounds());
+    ShapeSpec spec;
+    spec.kind = ShapeSpec::Kind::Ellipse;
+    spec.w = r.w;
+    spec.h = r.h;
+    draw_shape(spec, g, std::max(1.0, g.line_width * mean_scale(ctx.to_window)), r, ctx);
+}
+
+void SdlRenderer::draw_shape(ShapeSpec spec, const Graphic& g, double line, const Rect& box, const Context& ctx) {
+    if (box.empty()) return;
+    // Colours are tinted before rasterising: a brightness change makes a new image, an
+    // opacity change does not.
+    if (g.fill) spec.fill = ctx.tint.apply(*g.fill, 1.0);
+    if (g.line) {
+        spec.stroke = ctx.tint.apply(*g.line, 1.0);
+        spec.line = line;
+    }
+    auto quantised = [](double v) { return static_cast<int>(std::lround(v * 8)); };
+    auto packed = [](const std::optional<Colour>& c) -> std::int64_t {
+        return c ? (std::int64_t{c->a} << 24 | c->r << 16 | c->g << 8 | c->b) + 1 : 0;
+    };
+    const ShapeKey key{static_cast<int>(spec.kind), quantised(spec.w), quantised(spec.h), quantised(spec.rx),
+                       quantised(spec.ry), quantised(spec.line), packed(spec.fill), packed(spec.stroke)};
+    ShapeEntry& e = shapes_[key];
+    if (e.seen == 0) {
+        ++shape_rasterisations_;
+        const ShapeRaster::Image img = ShapeRaster::rasterise(spec);
+        e.pad = img.pad;
+        e.w = img.w;
+        e.h = img.h;
+        if (img.w > 0 && img.h > 0) {
+            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
+            if (e.texture) {
+                SDL_UpdateTexture(e.texture, nullptr, img.pixels.data(), img.w * 4);
+                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            }
+        }
+    }
+    e.seen = frame_;
+    if (!e.texture) return;
+    // Whole pixels: the image is drawn at its own size, never resampled.
+    const SDL_Rect dst{static_cast<int>(std::lround(box.x)) - e.pad, static_cast<int>(std::lround(box.y)) - e.pad, e.w,
+                       e.h};
+    SDL_SetTextureAlphaMod(e.texture, static_cast<Uint8>(std::lround(255 * std::clamp(ctx.alpha, 0.0, 1.0))));
+    SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+}
+
+void SdlRenderer::draw_lines(const Clip& c, const Context& ctx) {
+    Mesh m;
+    const double scale = mean_scale(ctx.to_window);
+    for (const Line& l : c.lines()) {
+        const Point a = ctx.to_window.apply(l.from), b = ctx.to_window.apply(l.to);
+        const double half = std::max(1.0, l.width * scale) / 2;
+        m.fill(capsule_outline({a.x, a.y}, {b.x, b.y}, half), sdl_colour(ctx.tint.apply(l.colour, ctx.alpha)));
+    }
+    m.draw(renderer_);
+}
+
+// ---------------------------------------------------------------- text
+
+SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wrap) {
+    const Graphic& g = c.graphic();
+    TextEntry& e = texts_[&c];
+    e.seen = frame_;
+    const bool same = e.clip.lock().get() == &c && e.version == c.text_version() && e.px == px && e.wrap == wrap &&
+                      e.bold == g.bold && e.align == g.align;
+    if (same) return &e;
+
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e = TextEntry{};
+    e.clip = c.weak_from_this();
+    e.version = c.text_version();
+    e.px = px;
+    e.wrap = wrap;
+    e.bold = g.bold;
+    e.align = g.align;
+    e.seen = frame_;
+    TTF_Font* f = font(g.bold);
+    if (!f || c.text().empty()) return &e;
+
+    ++rasterisations_;
+    // A new size empties the font's glyph cache: change it only when it differs.
+    int& font_px = f == bold_ ? bold_px_ : regular_px_;
+    if (font_px != px) {
+        TTF_SetFontSize(f, px);
+        font_px = px;
+    }
+    TTF_SetFontWrappedAlign(f, g.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                               : g.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                             : TTF_WRAPPED_ALIGN_LEFT);
+    // Rasterised white; the colour, brightness and opacity are applied when drawn, so
+    // none of them costs a new rasterisation.
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text().c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(wrap));
+    if (!s) return &e;
+    e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    e.w = s->w;
+    e.h = s->h;
+    SDL_FreeSurface(s);
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return &e;
+}
+
+void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
+    const Graphic& g = c.graphic();
+    const double sy = std::abs(ctx.to_window.sy);
+    const int px = static_cast<int>(std::lround(g.size * sy));
+    if (px < 1) return;
+    // The text is laid out at the vertical scale; a different horizontal scale stretches it.
+    const int wrap = g.w > 0 ? std::max(1, static_cast<int>(std::lround(g.w * sy))) : 0;
+    TextEntry* e = text_texture(c, px, wrap);
+    if (!e || !e->texture) return;
+
+    const double stretch = sy > 0 ? std::abs(ctx.to_window.sx) / sy : 1.0;
+    const Rect box = ctx.to_window.apply(g.bounds());
+    const double w = e->w * stretch;
+    double x = box.x;
+    if (g.align == TextAlign::Center) x = box.x + (box.w - w) / 2;
+    if (g.align == TextAlign::Right) x = box.right() - w;
+    const SDL_FRect dst{static_cast<float>(std::round(x)), static_cast<float>(std::round(box.y)),
+                        static_cast<float>(w), static_cast<float>(e->h)};
+
+    const Colour col = ctx.tint.apply(g.colour, ctx.alpha);
+    SDL_SetTextureColorMod(e->texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(e->texture, col.a);
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+}
+
+// ---------------------------------------------------------------- pictures
+
+SdlRenderer::Picture& SdlRenderer::picture(const std::string& path) {
+    auto it = pictures_.find(path);
+    if (it != pictures_.end()) return it->second;
+    Picture& p = pictures_[path];
+    // A picture that cannot be read draws nothing; it is looked for once only.
+    SDL_Surface* loaded = IMG_Load((app_dir_ / path).string().c_str());
+    if (!loaded) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return p;
+    p.w = s->w;
+    p.h = s->h;
+    p.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    // The white copy keeps each pixel's coverage: added on top, it lightens the picture
+    // toward white without touching what lies around it.
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) row[x] |= 0x00ffffffu;
+    }
+    SDL_UnlockSurface(s);
+    p.white = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    if (p.white) SDL_SetTextureBlendMode(p.white, SDL_BLENDMODE_ADD);
+    return p;
+}
+
+void SdlRenderer::draw_picture(const Graphic& g, const Context& ctx) {
+    Picture& p = picture(g.picture);
+    if (!p.texture) return;
+    const Rect box = ctx.to_window.apply(Rect{0, 0, g.w > 0 ? g.w : p.w, g.h > 0 ? g.h : p.h});
+    const SDL_FRect dst = frect(box);
+    const auto alpha = static_cast<Uint8>(std::lround(255 * std::clamp(ctx.alpha, 0.0, 1.0)));
+    const auto mul = static_cast<Uint8>(std::lround(255 * std::clamp(ctx.tint.mul, 0.0, 1.0)));
+    SDL_SetTextureColorMod(p.texture, mul, mul, mul);
+    SDL_SetTextureAlphaMod(p.texture, alpha);
+    SDL_RenderCopyF(renderer_, p.texture, nullptr, &dst);
+    if (ctx.tint.add > 0 && p.white) {
+        const auto add = static_cast<Uint8>(std::lround(255 * std::clamp(ctx.tint.add, 0.0, 1.0)));
+        SDL_SetTextureColorMod(p.white, add, add, add);
+        SDL_SetTextureAlphaMod(p.white, alpha);
+        SDL_RenderCopyF(renderer_, p.white, nullptr, &dst);
+    }
+}
+
+}  // namespace platform

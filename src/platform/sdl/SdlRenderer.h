@@ -1,0 +1,120 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Stage.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/ShapeRaster.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+// Draws the clip tree with an SDL renderer into its current target (the window, or
+// a texture in tests). The stage is letterboxed into the target: black bars, then the
+// stage's background and every visible clip scaled by one factor.
+//
+// Plain rectangles are filled rectangles. Rounded rectangles and ellipses are rasterised
+// with smooth edges on the CPU once per size and colour and then drawn as textures; the
+// lines of drawing layers are triangle meshes (SDL_RenderGeometry) with a soft edge. No
+// drawing library beyond SDL itself is needed. Shapes and texts not drawn in a frame are
+// dropped from their caches at its end, so memory stays flat.
+class SdlRenderer : public Renderer {
+public:
+    // Pictures are read relative to app_dir; fonts from the system's DejaVu files.
+    SdlRenderer(SDL_Renderer* renderer, std::filesystem::path app_dir);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void render(const Stage& stage) override;
+
+    // What the text cache holds after the last frame (for tests and benchmarks).
+    std::size_t cached_texts() const { return texts_.size(); }
+    std::size_t text_rasterisations() const { return rasterisations_; }
+    std::size_t cached_shapes() const { return shapes_.size(); }
+    std::size_t shape_rasterisations() const { return shape_rasterisations_; }
+    const Letterbox& letterbox() const { return letterbox_; }
+
+    // A colour adjustment as a map of each channel c (0..1) to mul * c + add.
+    struct Tint {
+        double mul = 1;
+        double add = 0;
+        // This tint applied after `inner` (an ancestor's adjustment acts on what its
+        // descendants already adjusted).
+        Tint after(const Tint& inner) const { return {mul * inner.mul, mul * inner.add + add}; }
+        static Tint of_brightness(double b);
+        Colour apply(Colour c, double alpha) const;
+    };
+
+private:
+    struct Context {
+        Transform to_window;
+        double alpha = 1;
+        Tint tint;
+    };
+    struct TextEntry {
+        std::weak_ptr<const Clip> clip;
+        unsigned version = 0;
+        int px = 0;
+        int wrap = 0;
+        bool bold = false;
+        TextAlign align = TextAlign::Left;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t seen = 0;
+    };
+    struct ShapeKey {
+        int kind, w, h, rx, ry, line;  // eighths of a pixel
+        std::int64_t fill, stroke;      // packed colours, 0 for none
+        auto operator<=>(const ShapeKey&) const = default;
+    };
+    struct ShapeEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0, pad = 0;
+        std::uint64_t seen = 0;
+    };
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        SDL_Texture* white = nullptr;  // same coverage, every colour white: the brightening pass
+        int w = 0, h = 0;
+    };
+
+    void draw_clip(const Clip& c, const Context& parent);
+    void draw_graphic(const Clip& c, const Context& ctx);
+    void draw_rect(const Graphic& g, const Context& ctx);
+    void draw_ellipse(const Graphic& g, const Context& ctx);
+    void draw_shape(ShapeSpec spec, const Graphic& g, double line, const Rect& box, const Context& ctx);
+    void draw_text(const Clip& c, const Context& ctx);
+    void draw_picture(const Graphic& g, const Context& ctx);
+    void draw_lines(const Clip& c, const Context& ctx);
+    TextEntry* text_texture(const Clip& c, int px, int wrap);
+    Picture& picture(const std::string& path);
+    TTF_Font* font(bool bold);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path app_dir_;
+    Letterbox letterbox_;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<const Clip*, TextEntry> texts_;
+    std::size_t rasterisations_ = 0;
+    std::map<ShapeKey, ShapeEntry> shapes_;
+    std::size_t shape_rasterisations_ = 0;
+    std::map<std::string, Picture> pictures_;
+    TTF_Font* regular_ = nullptr;
+    TTF_Font* bold_ = nullptr;
+    int regular_px_ = 20, bold_px_ = 20;  // the size each font is set to
+    bool fonts_tried_ = false;
+    bool ttf_ready_ = false;
+};
+
+}  // namespace platform

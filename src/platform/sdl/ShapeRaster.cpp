@@ -1,0 +1,131 @@
+#include "platform/sdl/ShapeRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+struct Span {
+    double left = 0, right = 0;
+    bool empty() const { return right <= left; }
+};
+
+// The shape grown outward by `grow` pixels (shrunk for a negative value), across the
+// sub-row at height y; the box lies at (pad, pad).
+Span span_at(const ShapeSpec& s, double pad, double grow, double y) {
+    const double x0 = pad - grow, y0 = pad - grow, w = s.w + 2 * grow, h = s.h + 2 * grow;
+    if (w <= 0 || h <= 0 || y < y0 || y > y0 + h) return {};
+    if (s.kind == ShapeSpec::Kind::Ellipse) {
+        const double a = w / 2, b = h / 2, t = (y - (y0 + b)) / b;
+        const double half = a * std::sqrt(std::max(0.0, 1 - t * t));
+        return {x0 + a - half, x0 + a + half};
+    }
+    const double rx = std::clamp(s.rx + grow, 0.0, w / 2), ry = std::clamp(s.ry + grow, 0.0, h / 2);
+    double inset = 0;
+    if (ry > 0) {
+        double t = 0;
+        if (y < y0 + ry) t = (y0 + ry - y) / ry;
+        else if (y > y0 + h - ry) t = (y - (y0 + h - ry)) / ry;
+        inset = rx * (1 - std::sqrt(std::max(0.0, 1 - t * t)));
+    }
+    return {x0 + inset, x0 + w - inset};
+}
+
+// Coverage of one row, built from spans: partial pixels at the span ends are added
+// directly, whole pixels in between through a running sum.
+class RowCoverage {
+public:
+    explicit RowCoverage(int w) : w_(w), direct_(w + 1), steps_(w + 1), values_(w) {}
+
+    void clear() {
+        std::fill(direct_.begin(), direct_.end(), 0.0f);
+        std::fill(steps_.begin(), steps_.end(), 0.0f);
+    }
+
+    void add(Span s, float weight) {
+        const double l = std::clamp(s.left, 0.0, static_cast<double>(w_));
+        const double r = std::clamp(s.right, 0.0, static_cast<double>(w_));
+        if (r <= l) return;
+        const int il = static_cast<int>(l), ir = static_cast<int>(r);
+        if (il == ir) {
+            direct_[il] += static_cast<float>((r - l) * weight);
+            return;
+        }
+        direct_[il] += static_cast<float>((il + 1 - l) * weight);
+        steps_[il + 1] += weight;
+        steps_[ir] -= weight;
+        direct_[ir] += static_cast<float>((r - ir) * weight);
+    }
+
+    const std::vector<float>& values() {
+        float run = 0;
+        for (int x = 0; x < w_; ++x) {
+            run += steps_[x];
+            values_[x] = std::clamp(run + direct_[x], 0.0f, 1.0f);
+        }
+        return values_;
+    }
+
+private:
+    int w_;
+    std::vector<float> direct_, steps_, values_;
+};
+
+}  // namespace
+
+ShapeRaster::Image ShapeRaster::rasterise(const ShapeSpec& s) {
+    Image img;
+    const bool has_fill = s.fill.has_value() && s.fill->a > 0;
+    const bool has_stroke = s.stroke.has_value() && s.stroke->a > 0 && s.line > 0;
+    const double half_line = has_stroke ? s.line / 2 : 0;
+    img.pad = static_cast<int>(std::ceil(half_line)) + 1;
+    img.w = static_cast<int>(std::ceil(s.w + 2 * img.pad));
+    img.h = static_cast<int>(std::ceil(s.h + 2 * img.pad));
+    if (img.w <= 0 || img.h <= 0 || s.w <= 0 || s.h <= 0 || (!has_fill && !has_stroke)) {
+        img.w = img.h = 0;
+        return img;
+    }
+    img.pixels.assign(static_cast<std::size_t>(img.w) * img.h, 0u);
+
+    RowCoverage fill(img.w), outer(img.w), inner(img.w);
+    const float weight = 1.0f / kSubRows;
+    const Colour f = s.fill.value_or(Colour{}), k = s.stroke.value_or(Colour{});
+    const float fa = f.a / 255.0f, ka = k.a / 255.0f;
+
+    for (int y = 0; y < img.h; ++y) {
+        fill.clear();
+        outer.clear();
+        inner.clear();
+        for (int sub = 0; sub < kSubRows; ++sub) {
+            const double sy = y + (sub + 0.5) / kSubRows;
+            if (has_fill) fill.add(span_at(s, img.pad, 0, sy), weight);
+            if (has_stroke) {
+                outer.add(span_at(s, img.pad, half_line, sy), weight);
+                inner.add(span_at(s, img.pad, -half_line, sy), weight);
+            }
+        }
+        static const std::vector<float> none;
+        const auto& fc = has_fill ? fill.values() : none;
+        const auto& oc = has_stroke ? outer.values() : none;
+        const auto& ic = has_stroke ? inner.values() : none;
+        std::uint32_t* row = img.pixels.data() + static_cast<std::size_t>(y) * img.w;
+        for (int x = 0; x < img.w; ++x) {
+            // The stroke lies over the fill.
+            const float af = has_fill ? fc[x] * fa : 0.0f;
+            const float as = has_stroke ? std::clamp(oc[x] - ic[x], 0.0f, 1.0f) * ka : 0.0f;
+            const float a = as + af * (1 - as);
+            if (a <= 0) continue;
+            auto mix = [&](std::uint8_t cs, std::uint8_t cf) {
+                const float c = (cs * as + cf * af * (1 - as)) / a;
+                return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 255.0f)));
+            };
+            row[x] = static_cast<std::uint32_t>(std::lround(a * 255)) << 24 | mix(k.r, f.r) << 16 | mix(k.g, f.g) << 8 |
+                     mix(k.b, f.b);
+        }
+    }
+    return img;
+}
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The real program on a virtual screen: it must show the stage (not a blank or black
+# screen), pop when the pointer rolls over the exit button, and end cleanly with status 0
+# on SIGTERM.
+#
+#   desktop_test.sh COMPANION CLIP_LOCATOR APP_DIR ARTEFACT_DIR
+#
+# DESKTOP_AUDIO_CHECK=strict makes a silent roll-over fail even when the pop sound is
+# missing; by default (auto) a missing "AllUn/effect/pop.mp3" skips that one check with a
+# note, since then there is nothing that could play.
+set -uo pipefail
+
+companion=${1:?usage: desktop_test.sh COMPANION CLIP_LOCATOR APP_DIR ARTEFACT_DIR}
+locator=${2:?}
+app_dir=${3:?}
+artefacts=${4:?}
+audio_mode=${DESKTOP_AUDIO_CHECK:-auto}
+screen_w=1440 screen_h=1080   # 4:3, so the 16:9 stage is letterboxed in full screen
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+note() { echo "-- $*"; }
+# Running and not yet a zombie: kill -0 would also answer for a child that has ended.
+alive() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$artefacts"
+
+# ---- a virtual screen on a free display
+display=""
+for n in $(seq 99 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
+Xvfb "$display" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+note "Xvfb on $display, ${screen_w}x${screen_h}"
+
+# ---- where the exit button lies on the stage
+read -r btn_x btn_y stage_w stage_h < <("$locator" "$app_dir" root/exit_btn) ||
+    { echo "FAIL: cannot locate root/exit_btn in the content"; exit 1; }
+note "exit_btn centre on the stage: $btn_x,$btn_y (stage ${stage_w}x${stage_h})"
+
+# ---- the program, its sound going to a file
+audio="$work/audio.f32"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$companion" >"$work/out.log" 2>"$work/err.log" &
+app_pid=$!
+
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    alive "$app_pid" || break
+    sleep 0.1
+done
+if [ -z "$window" ]; then
+    echo "FAIL: no window appeared"; cat "$work/err.log"; exit 1
+fi
+sleep 3
+
+# ---- the screen shows the stage
+geometry=$(xdotool getwindowgeometry --shell "$window")
+eval "$geometry"   # WINDOW X Y WIDTH HEIGHT
+note "window $WIDTH x $HEIGHT at $X,$Y"
+xwd -root -silent -display "$display" | convert xwd:- "$artefacts/shot.png"
+deviation=$(convert "$artefacts/shot.png" -format '%[fx:standard_deviation]' info:)
+colours=$(convert "$artefacts/shot.png" -format '%k' info:)
+note "screenshot: $colours colours, standard deviation $deviation ($artefacts/shot.png)"
+python3 - "$deviation" "$colours" <<'EOF' || fail "the screen is blank or black"
+import sys
+sys.exit(0 if float(sys.argv[1]) > 0.02 and int(sys.argv[2]) > 8 else 1)
+EOF
+
+# Where the stage lies in the window: scaled by one factor, centred (letterboxed).
+read -r scale off_x off_y < <(python3 - "$WIDTH" "$HEIGHT" "$stage_w" "$stage_h" <<'EOF'
+import math, sys
+ww, wh, sw, sh = map(float, sys.argv[1:])
+s = min(ww / sw, wh / sh)
+print(s, math.floor((ww - round(sw * s)) / 2), math.floor((wh - round(sh * s)) / 2))
+EOF
+)
+if [ "$WIDTH" -eq "$screen_w" ] && [ "$HEIGHT" -eq "$screen_h" ]; then
+    # Full screen on a 4:3 screen: black bars above and below the stage.
+    bar=$(convert "$artefacts/shot.png" -crop "${screen_w}x$((off_y > 2 ? off_y - 2 : 1))+0+0" +repage \
+          -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+    python3 -c "import sys; sys.exit(0 if float('$bar') == 0 else 1)" ||
+        fail "the bar above the letterboxed stage is not black"
+    note "full screen, stage letterboxed at scale $scale, bars ${off_y}px"
+else
+    note "windowed (no full screen on this display), stage at scale $scale"
+fi
+
+# ---- a roll-over of the exit button plays the pop
+screen_pos() { python3 -c "print(round($X + $off_x + $1 * $scale), round($Y + $off_y + $2 * $scale))"; }
+read -r cx cy < <(screen_pos "$((${stage_w%.*} / 2))" "$((${stage_h%.*} / 2))")
+read -r bx by < <(screen_pos "$btn_x" "$btn_y")
+xdotool mousemove "$cx" "$cy"
+sleep 0.5
+before=$(stat -c %s "$audio" 2>/dev/null || echo 0)
+xdotool mousemove "$bx" "$by"
+note "pointer onto exit_btn at screen $bx,$by"
+sleep 1.5
+xwd -root -silent -display "$display" | convert xwd:- "$artefacts/hover.png"
+
+peak=$(python3 - "$audio" "$before" <<'EOF'
+import array, os, sys
+path, start = sys.argv[1], int(sys.argv[2])
+if not os.path.exists(path):
+    print(-1); sys.exit()
+with open(path, "rb") as f:
+    f.seek(start - start % 8)   # whole stereo float32 frames
+    data = f.read()
+samples = array.array("f")
+samples.frombytes(data[: len(data) - len(data) % 4])
+print(max((abs(s) for s in samples), default=0.0))
+EOF
+)
+note "audio after the roll-over: peak $peak"
+if python3 -c "import sys; sys.exit(0 if float('$peak') > 0.01 else 1)"; then
+    :
+elif [ "$audio_mode" != strict ] && [ ! -s "$app_dir/AllUn/effect/pop.mp3" ]; then
+    echo "PENDING: no pop heard; $app_dir/AllUn/effect/pop.mp3 is missing (run tools/make_sounds.sh), check skipped"
+else
+    fail "rolling over exit_btn played no sound (peak $peak)"
+fi
+
+# ---- SIGTERM ends it cleanly
+kill -TERM "$app_pid"
+status=""
+for _ in $(seq 50); do
+    if ! alive "$app_pid"; then wait "$app_pid"; status=$?; break; fi
+    sleep 0.1
+done
+if [ -z "$status" ]; then
+    fail "the program did not end within 5 s of SIGTERM"
+else
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+    note "ended with status $status"
+fi
+if [ -s "$work/err.log" ]; then
+    note "the program wrote to stderr:"; sed 's/^/   /' "$work/err.log"
+fi
+
+[ "$failures" -eq 0 ] && echo "desktop test passed" || echo "desktop test: $failures failure(s)"
+[ "$failures" -eq 0 ]
