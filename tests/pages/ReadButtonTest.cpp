@@ -2,6 +2,7 @@
 // exercises' question buttons will use them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
