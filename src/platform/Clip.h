@@ -79,6 +79,8 @@ public:
     Clip* child_at(std::size_t i) const { return children_.at(i).get(); }
     Clip* child(const std::string& name) const;
     std::optional<std::size_t> child_index(const Clip& c) const;
+    // A clip added by code is left alone by the timeline. A placed child re-added to its
+    // own parent (to bring it to the top) only changes its place and stays the timeline's.
     void add_child(std::shared_ptr<Clip> c);
     void add_child_at(std::shared_ptr<Clip> c, std::size_t index);
     // Leaves the tree at once; destroyed at the stage's next flush unless someone else holds it.
