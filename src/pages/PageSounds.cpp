@@ -48,9 +48,9 @@ std::string words_for(const PageSounds::Placed& at, ReadAloudPage::Kind kind, un
     switch (at.row->form) {
         case Form::PagerFrame: w += "page " + std::to_string(at.grandparent_frame) + ", "; break;
         case Form::PagerThenHolderFrame:
-            w += "page " + std::to_string(at.grandparent_frame) + ", part " + std::to_string(at.parent_frame) + ", ";
+            w += "page " + std::to_string(at.grandparent_frame) + ", view " + std::to_string(at.parent_frame) + ", ";
             break;
-        case Form::ParentFrame: w += "part " + std::to_string(at.parent_frame) + ", "; break;
+        case Form::ParentFrame: w += "view " + std::to_string(at.parent_frame) + ", "; break;
     }
     w += kind == ReadAloudPage::Kind::Read ? "read button " : "paragraph ";
     return w + std::to_string(n) + ".";

@@ -165,8 +165,8 @@ TEST_F(PageContent, TheSoundTreeSaysWhichButtonOfWhichPage) {
     std::map<std::string, std::string> words;
     for (const auto& s : book::book_sounds(lib())) words[s.path] = s.words;
     EXPECT_EQ(words["AllUn/un7/sounds/read42.mp3"], "Unit 7, page 4, read button 2.");
-    EXPECT_EQ(words["AllUn/un8/sounds/par621.mp3"], "Unit 8, page 6, part 2, paragraph 1.");
-    EXPECT_EQ(words["AllUn/un8/sounds/read36.mp3"], "Unit 8, part 3, read button 6.");
+    EXPECT_EQ(words["AllUn/un8/sounds/par621.mp3"], "Unit 8, page 6, view 2, paragraph 1.");
+    EXPECT_EQ(words["AllUn/un8/sounds/read36.mp3"], "Unit 8, view 3, read button 6.");
     EXPECT_EQ(words["AllUn/un6/sounds/read211.mp3"], "Unit 6, page 2, read button 11.");
 }
 

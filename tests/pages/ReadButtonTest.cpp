@@ -104,13 +104,13 @@ TEST(PageSoundsOfContent, FollowTheHoldersAndTheirFrames) {
     for (const auto& s : book::PageSounds::sounds(lib)) got.push_back(s.path + " | " + s.words);
     std::sort(got.begin(), got.end());
     const std::vector<std::string> expected{
-        "AllUn/un9/sounds/par220.mp3 | Unit 9, page 2, part 2, paragraph 0.",
-        "AllUn/un9/sounds/read220.mp3 | Unit 9, page 2, part 2, read button 0.",
-        "AllUn/un9/sounds/read30.mp3 | Unit 9, part 3, read button 0.",
-        "AllUn/un9/sounds/read31.mp3 | Unit 9, part 3, read button 1.",
-        "AllUn/un9/sounds/read32.mp3 | Unit 9, part 3, read button 2.",
-        "AllUn/un9/sounds/read33.mp3 | Unit 9, part 3, read button 3.",
-        "AllUn/un9/sounds/read34.mp3 | Unit 9, part 3, read button 4.",
+        "AllUn/un9/sounds/par220.mp3 | Unit 9, page 2, view 2, paragraph 0.",
+        "AllUn/un9/sounds/read220.mp3 | Unit 9, page 2, view 2, read button 0.",
+        "AllUn/un9/sounds/read30.mp3 | Unit 9, view 3, read button 0.",
+        "AllUn/un9/sounds/read31.mp3 | Unit 9, view 3, read button 1.",
+        "AllUn/un9/sounds/read32.mp3 | Unit 9, view 3, read button 2.",
+        "AllUn/un9/sounds/read33.mp3 | Unit 9, view 3, read button 3.",
+        "AllUn/un9/sounds/read34.mp3 | Unit 9, view 3, read button 4.",
     };
     // The page that nothing holds on a pager names no file: its grandparent is unknown.
     EXPECT_EQ(got, expected);
