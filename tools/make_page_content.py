@@ -385,7 +385,7 @@ def layout(symbol, p, boxes):
             cx = words_left + (i % cols) * width
             cy = top + (i // cols) * card_h
             out += icon(cx, cy + (card_h - 8 - ic) // 2, ic, word, i)
-            word_size = (20 if card_h == 62 else 24) - (3 if len(word) > 10 else 0)
+            word_size = (20 if card_h == 62 else 24) - (5 if len(word) > 11 else 3 if len(word) > 8 else 0)
             out.append(text(cx + ic + 10, cy + (card_h - 8) // 2 - 13, width - ic - 66, 28, word, word_size, INK,
                             bold=True))
             out.append(dict(symbol="ReadButton", name="read%d" % i, x=cx + width - 56,
