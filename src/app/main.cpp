@@ -61,6 +61,7 @@ int run(const char* argv0) {
 }  // namespace
 
 int main(int, char** argv) {
+    platform::FrameLoop::install_signal_handlers();
     try {
         return run(argv[0]);
     } catch (const std::exception& e) {

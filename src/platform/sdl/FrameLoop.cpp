@@ -16,20 +16,18 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void on_terminate_signal(int) { g_terminate.store(true); }
 
-// Replaces SDL's own handlers: a flag is all a signal handler may safely touch. The
-// event wait is interrupted by the signal, or ends at the latest after the idle wait.
-void install_signal_handlers() {
-    struct sigaction sa {};
-    sa.sa_handler = on_terminate_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: let the sleeping wait return at once
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-}
-
 double ticks_ms() { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / SDL_GetPerformanceFrequency(); }
 
 }  // namespace
+
+void FrameLoop::install_signal_handlers() {
+    struct sigaction sa {};
+    sa.sa_handler = on_terminate_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: let a sleeping wait return early where it can
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
 
 FrameLoop::FrameLoop(Stage& stage, SdlWindow& window) : stage_(stage), window_(window) {}
 
@@ -69,7 +67,7 @@ void FrameLoop::handle(const SDL_Event& e) {
 }
 
 int FrameLoop::run() {
-    install_signal_handlers();
+    install_signal_handlers();  // again, in case SDL put its own in since
     origin_ms_ = ticks_ms() - stage_.now_ms();
     const double period = 1000.0 / std::max(1.0, stage_.frame_rate());
     double next_frame = now_ms();

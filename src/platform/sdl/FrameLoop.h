@@ -23,6 +23,11 @@ public:
     // Frames shown so far (for benchmarks).
     long frames_shown() const { return frames_; }
 
+    // SIGTERM and SIGINT end the loop cleanly, also when they come before it runs.
+    // Installed before SDL starts, so that SDL keeps its own handlers out; the event wait
+    // notices the signal at once or after the idle wait at the latest.
+    static void install_signal_handlers();
+
     // The longest sleep while nothing is due, in milliseconds.
     static constexpr int kIdleWaitMs = 500;
 
