@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "exercises/GoodPopup.h"
+#include "exercises/WrongPopup.h"
 #include "pages/ReadAloudPage.h"
 #include "platform/Registry.h"
 #include "shell/Book_data0.h"
@@ -23,6 +25,8 @@ void register_book(platform::Registry& registry) {
     for (const auto& row : SubPager::rows())
         registry.bind(row.symbol, [&row] { return std::make_shared<SubPager>(row); });
     ReadAloudPage::bind_all(registry);
+    GoodPopup::bind_all(registry);
+    WrongPopup::bind_all(registry);
 }
 
 }  // namespace book

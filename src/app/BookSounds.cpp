@@ -3,6 +3,8 @@
 #include <set>
 
 #include "common/HoverScreen.h"
+#include "exercises/GoodPopup.h"
+#include "exercises/WrongPopup.h"
 #include "pages/PageSounds.h"
 #include "platform/Library.h"
 #include "shell/SubPager.h"
@@ -45,8 +47,8 @@ std::vector<SoundFile> book_sounds(const platform::Library& library) {
         if (library.find(row.symbol)) add(SubPager::click_path(), "click");
 
     // The feedback popups' sounds.
-    add("AllUn/effect/true.mp3", "well done");
-    add("AllUn/effect/false.mp3", "try again");
+    add(GoodPopup::sound_path(), "well done");
+    add(WrongPopup::sound_path(), "try again");
     return out;
 }
 

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Harness.h"
@@ -18,6 +22,7 @@ constexpr const char* kFixture = R"({
   "symbols": {
     "Box": {"placements": [{"kind": "rect", "w": 40, "h": 40, "fill": "#ff0000"}]},
     "Outer": {"placements": [{"symbol": "Box", "name": "inner"}]},
+    "Photo": {"placements": [{"kind": "picture", "w": 40, "h": 40, "path": "pic.bmp"}]},
     "Root": {"placements": [
       {"kind": "rect", "name": "red", "x": 10, "y": 10, "w": 40, "h": 40, "fill": "#ff0000"},
       {"symbol": "Box", "name": "dark", "x": 60, "y": 10},
@@ -30,7 +35,9 @@ constexpr const char* kFixture = R"({
       {"kind": "rect", "x": 10, "y": 110, "w": 40, "h": 40, "line": "#000000", "lineWidth": 4},
       {"kind": "text", "name": "label", "x": 110, "y": 60, "w": 100, "h": 30, "text": "Hello", "size": 20,
        "colour": "#000000"},
-      {"kind": "picture", "x": 220, "y": 60, "w": 40, "h": 40, "path": "no/such/picture.png"}
+      {"kind": "picture", "x": 220, "y": 60, "w": 40, "h": 40, "path": "no/such/picture.png"},
+      {"symbol": "Photo", "name": "photo", "x": 220, "y": 110},
+      {"symbol": "Photo", "name": "bright", "x": 270, "y": 110}
     ]}
   }
 })";
@@ -42,12 +49,22 @@ struct Rgb {
 // Renders the fixture with the software renderer into a surface of the given size.
 class RendererTest : public ::testing::Test {
 protected:
-    void SetUp() override { harness_ = std::make_unique<Harness>(Library::from_json(kFixture), Registry{}); }
+    void SetUp() override {
+        // A small picture in the application's folder: 8 x 8 pixels of green.
+        dir_ = std::filesystem::temp_directory_path() / ("renderer-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(pic, nullptr, SDL_MapRGB(pic->format, 0, 200, 0));
+        SDL_SaveBMP(pic, (dir_ / "pic.bmp").string().c_str());
+        SDL_FreeSurface(pic);
+        harness_ = std::make_unique<Harness>(Library::from_json(kFixture, "book.json", dir_), Registry{});
+    }
 
     void TearDown() override {
         renderer_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         if (surface_) SDL_FreeSurface(surface_);
+        std::filesystem::remove_all(dir_);
     }
 
     void open(int w, int h) {
@@ -55,7 +72,7 @@ protected:
         ASSERT_NE(surface_, nullptr) << SDL_GetError();
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(sdl_, nullptr) << SDL_GetError();
-        renderer_ = std::make_unique<SdlRenderer>(sdl_, "/nonexistent");
+        renderer_ = std::make_unique<SdlRenderer>(sdl_, dir_);
         harness_->stage().set_renderer(renderer_.get());
         harness_->start();
     }
@@ -77,6 +94,7 @@ protected:
         return *c;
     }
 
+    std::filesystem::path dir_;
     std::unique_ptr<Harness> harness_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
@@ -97,6 +115,7 @@ TEST_F(RendererTest, DrawsEveryPlacementWhereItBelongs) {
     // Nested adjustments compose: the inner one acts first, the outer on its result.
     find("root/nested").set_colour_adjust({-0.5});
     find("root/nested/inner").set_colour_adjust({0.5});
+    find("root/bright").set_colour_adjust({0.5});
     auto layer = harness_->stage().make_empty();
     layer->draw_line_style(4, 0x000000);
     layer->draw_move_to(120, 120);
@@ -121,6 +140,9 @@ TEST_F(RendererTest, DrawsEveryPlacementWhereItBelongs) {
     EXPECT_RGB(at(160, 120), 0, 0, 0, 0);       // drawn line
     EXPECT_RGB(at(160, 125), 255, 255, 255, 0);
     EXPECT_RGB(at(240, 80), 255, 255, 255, 0);  // a missing picture draws nothing
+    EXPECT_RGB(at(240, 130), 0, 200, 0, 1);     // a picture, stretched to its box
+    EXPECT_RGB(at(259, 149), 0, 200, 0, 1);
+    EXPECT_RGB(at(290, 130), 128, 228, 128, 2);  // brightness +0.5 on a picture
 
     int ink = 0, stray = 0;
     for (int y = 55; y < 100; ++y)

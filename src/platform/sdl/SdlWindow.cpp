@@ -34,6 +34,14 @@ bool drawn_by_cpu(SDL_Renderer* renderer) {
 SdlWindow::SdlWindow(const std::string& title, double stage_w, double stage_h) : stage_w_(stage_w), stage_h_(stage_h) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+    // Where no display answers, SDL falls back to drawing off screen: a program nobody
+    // could see. Only when asked for by name (tests, benchmarks) is that wanted.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!(asked && *asked) && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open the window: no display to show it on (is DISPLAY set?)");
+    }
     // Pictures scaled to the window are filtered; text is rasterised at its final size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The software renderer is there for when no GPU renderer works: let it put its
