@@ -1,0 +1,49 @@
+#include "exercises/WrongPopup.h"
+
+#include <array>
+
+#include "common/SoundSlot.h"
+#include "platform/Registry.h"
+#include "platform/Stage.h"
+
+namespace book {
+
+namespace {
+constexpr std::array<WrongPopup::Row, 5> kRows{{
+    {"Wrong5a", 5},
+    {"Wrong6a", 6},
+    {"Wrong7a", 7},
+    {"Wrong8a", 8},
+    {"Wrong9a", 9},
+}};
+}  // namespace
+
+std::span<const WrongPopup::Row> WrongPopup::rows() { return kRows; }
+
+const char* WrongPopup::symbol_for(int unit) {
+    for (const auto& r : kRows)
+        if (r.unit == unit) return r.symbol;
+    return nullptr;
+}
+
+void WrongPopup::bind_all(platform::Registry& registry) {
+    for (const auto& r : kRows) registry.bind(r.symbol, [&r] { return std::make_shared<WrongPopup>(r); });
+}
+
+const std::string& WrongPopup::sound_path() {
+    static const std::string path = "AllUn/effect/false.mp3";
+    return path;
+}
+
+// Frames from 3 on carry no script: the popup rests where it was sent, in silence.
+WrongPopup::WrongPopup(const Row& row) : row_(row) {
+    set_frame_script(1, [this] { stop(); });
+    set_frame_script(2, [this] { on_frame2(); });
+}
+
+void WrongPopup::on_frame2() {
+    stop();
+    SoundSlot(mySound0, myChannel0).play(stage().sound(), sound_path());
+}
+
+}  // namespace book
