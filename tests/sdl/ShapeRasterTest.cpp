@@ -21,8 +21,8 @@ double covered_area(const ShapeRaster::Image& img) {
 }
 
 TEST(ShapeRaster, EdgesAreCoveredByTheirShareOfEachPixel) {
-    ShapeSpec s;
-    s.kind = ShapeSpec::Kind::Ellipse;
+    RasterShape s;
+    s.kind = RasterShape::Kind::Ellipse;
     s.w = 40;
     s.h = 24;
     s.fill = Colour{0, 0, 255, 255};
@@ -32,7 +32,7 @@ TEST(ShapeRaster, EdgesAreCoveredByTheirShareOfEachPixel) {
     EXPECT_EQ(alpha(pixel(img, img.pad + 1, img.pad + 1)), 0);
 
     // A box half a pixel wider than whole pixels: its last column is half covered.
-    ShapeSpec box;
+    RasterShape box;
     box.w = 10.5;
     box.h = 10;
     box.rx = box.ry = 2;
@@ -44,7 +44,7 @@ TEST(ShapeRaster, EdgesAreCoveredByTheirShareOfEachPixel) {
 }
 
 TEST(ShapeRaster, TheStrokeLiesOverTheFillCentredOnTheEdge) {
-    ShapeSpec s;
+    RasterShape s;
     s.w = 20;
     s.h = 20;
     s.rx = s.ry = 4;

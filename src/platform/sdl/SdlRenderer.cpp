@@ -281,13 +281,13 @@ void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
     const double line = std::max(1.0, g.line_width * mean_scale(ctx.to_window));
 
     if (radius_x > 0.5 && radius_y > 0.5) {
-        ShapeSpec spec;
-        spec.kind = ShapeSpec::Kind::RoundedRect;
-        spec.w = r.w;
-        spec.h = r.h;
-        spec.rx = radius_x;
-        spec.ry = radius_y;
-        draw_shape(spec, g, line, r, ctx);
+        RasterShape shape;
+        shape.kind = RasterShape::Kind::RoundedRect;
+        shape.w = r.w;
+        shape.h = r.h;
+        shape.rx = radius_x;
+        shape.ry = radius_y;
+        draw_shape(shape, g, line, r, ctx);
         return;
     }
     if (g.fill) {
@@ -313,32 +313,32 @@ void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
 
 void SdlRenderer::draw_ellipse(const Graphic& g, const Context& ctx) {
     const Rect r = ctx.to_window.apply(g.bounds());
-    ShapeSpec spec;
-    spec.kind = ShapeSpec::Kind::Ellipse;
-    spec.w = r.w;
-    spec.h = r.h;
-    draw_shape(spec, g, std::max(1.0, g.line_width * mean_scale(ctx.to_window)), r, ctx);
+    RasterShape shape;
+    shape.kind = RasterShape::Kind::Ellipse;
+    shape.w = r.w;
+    shape.h = r.h;
+    draw_shape(shape, g, std::max(1.0, g.line_width * mean_scale(ctx.to_window)), r, ctx);
 }
 
-void SdlRenderer::draw_shape(ShapeSpec spec, const Graphic& g, double line, const Rect& box, const Context& ctx) {
+void SdlRenderer::draw_shape(RasterShape shape, const Graphic& g, double line, const Rect& box, const Context& ctx) {
     if (box.empty()) return;
     // Colours are tinted before rasterising: a brightness change makes a new image, an
     // opacity change does not.
-    if (g.fill) spec.fill = ctx.tint.apply(*g.fill, 1.0);
+    if (g.fill) shape.fill = ctx.tint.apply(*g.fill, 1.0);
     if (g.line) {
-        spec.stroke = ctx.tint.apply(*g.line, 1.0);
-        spec.line = line;
+        shape.stroke = ctx.tint.apply(*g.line, 1.0);
+        shape.line = line;
     }
     auto quantised = [](double v) { return static_cast<int>(std::lround(v * 8)); };
     auto packed = [](const std::optional<Colour>& c) -> std::int64_t {
         return c ? (std::int64_t{c->a} << 24 | c->r << 16 | c->g << 8 | c->b) + 1 : 0;
     };
-    const ShapeKey key{static_cast<int>(spec.kind), quantised(spec.w), quantised(spec.h), quantised(spec.rx),
-                       quantised(spec.ry), quantised(spec.line), packed(spec.fill), packed(spec.stroke)};
+    const ShapeKey key{static_cast<int>(shape.kind), quantised(shape.w), quantised(shape.h), quantised(shape.rx),
+                       quantised(shape.ry), quantised(shape.line), packed(shape.fill), packed(shape.stroke)};
     ShapeEntry& e = shapes_[key];
     if (e.seen == 0) {
         ++shape_rasterisations_;
-        const ShapeRaster::Image img = ShapeRaster::rasterise(spec);
+        const ShapeRaster::Image img = ShapeRaster::rasterise(shape);
         e.pad = img.pad;
         e.w = img.w;
         e.h = img.h;

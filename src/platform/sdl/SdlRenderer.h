@@ -93,7 +93,7 @@ private:
     void draw_graphic(const Clip& c, const Context& ctx);
     void draw_rect(const Graphic& g, const Context& ctx);
     void draw_ellipse(const Graphic& g, const Context& ctx);
-    void draw_shape(ShapeSpec spec, const Graphic& g, double line, const Rect& box, const Context& ctx);
+    void draw_shape(RasterShape shape, const Graphic& g, double line, const Rect& box, const Context& ctx);
     void draw_text(const Clip& c, const Context& ctx);
     void draw_picture(const Graphic& g, const Context& ctx);
     void draw_lines(const Clip& c, const Context& ctx);

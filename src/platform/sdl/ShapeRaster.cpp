@@ -14,10 +14,10 @@ struct Span {
 
 // The shape grown outward by `grow` pixels (shrunk for a negative value), across the
 // sub-row at height y; the box lies at (pad, pad).
-Span span_at(const ShapeSpec& s, double pad, double grow, double y) {
+Span span_at(const RasterShape& s, double pad, double grow, double y) {
     const double x0 = pad - grow, y0 = pad - grow, w = s.w + 2 * grow, h = s.h + 2 * grow;
     if (w <= 0 || h <= 0 || y < y0 || y > y0 + h) return {};
-    if (s.kind == ShapeSpec::Kind::Ellipse) {
+    if (s.kind == RasterShape::Kind::Ellipse) {
         const double a = w / 2, b = h / 2, t = (y - (y0 + b)) / b;
         const double half = a * std::sqrt(std::max(0.0, 1 - t * t));
         return {x0 + a - half, x0 + a + half};
@@ -75,7 +75,7 @@ private:
 
 }  // namespace
 
-ShapeRaster::Image ShapeRaster::rasterise(const ShapeSpec& s) {
+ShapeRaster::Image ShapeRaster::rasterise(const RasterShape& s) {
     Image img;
     const bool has_fill = s.fill.has_value() && s.fill->a > 0;
     const bool has_stroke = s.stroke.has_value() && s.stroke->a > 0 && s.line > 0;

@@ -10,7 +10,7 @@ namespace platform {
 
 // A rounded rectangle or an ellipse at its size on screen, with its fill and its stroke
 // (centred on the edge), in window pixels.
-struct ShapeSpec {
+struct RasterShape {
     enum class Kind { RoundedRect, Ellipse };
     Kind kind = Kind::RoundedRect;
     double w = 0, h = 0;    // the shape's box
@@ -32,7 +32,7 @@ public:
         std::vector<std::uint32_t> pixels;
     };
 
-    static Image rasterise(const ShapeSpec& shape);
+    static Image rasterise(const RasterShape& shape);
 
     // Rows sampled per pixel.
     static constexpr int kSubRows = 5;
