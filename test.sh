@@ -24,7 +24,8 @@ if [ -x tools/make_sounds.sh ]; then
 fi
 
 echo "== debug tests"
-ctest --preset debug -j "${jobs}"
+# The sound tree is made above, so the desktop test must hear the pop.
+DESKTOP_AUDIO_CHECK=strict ctest --preset debug -j "${jobs}"
 echo "== sanitizer tests"
 # The desktop test runs the real program under X; the sanitizers watch everything else.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
