@@ -4,6 +4,8 @@
 
 #include "exercises/GoodPopup.h"
 #include "exercises/WrongPopup.h"
+#include "pages/AutoReturnClip.h"
+#include "pages/ListenStrip.h"
 #include "pages/ReadAloudPage.h"
 #include "platform/Registry.h"
 #include "shell/Book_data0.h"
@@ -27,6 +29,8 @@ void register_book(platform::Registry& registry) {
     ReadAloudPage::bind_all(registry);
     GoodPopup::bind_all(registry);
     WrongPopup::bind_all(registry);
+    ListenStrip::bind_all(registry);
+    AutoReturnClip::bind_all(registry);
 }
 
 }  // namespace book

@@ -5,6 +5,7 @@
 #include "common/HoverScreen.h"
 #include "exercises/GoodPopup.h"
 #include "exercises/WrongPopup.h"
+#include "pages/ListenStrip.h"
 #include "pages/PageSounds.h"
 #include "platform/Library.h"
 #include "shell/SubPager.h"
@@ -41,6 +42,26 @@ std::vector<SoundFile> book_sounds(const platform::Library& library) {
 
     // The lesson pages' read and paragraph sounds, wherever the content shows a page.
     for (const auto& s : PageSounds::sounds(library)) add(s.path, s.words);
+
+    // The listen strips' sounds, for the buttons each placed strip holds.
+    auto placed = [&](const std::string& symbol) {
+        for (const auto& [name, s] : library.symbols())
+            for (const auto& p : s.placements)
+                if (p.symbol == symbol) return true;
+        return false;
+    };
+    for (const auto& row : ListenStrip::rows()) {
+        const platform::Symbol* strip = library.find(row.name);
+        if (!strip || !placed(row.name)) continue;
+        for (unsigned n = 0; n < row.voicesNum; ++n) {
+            const std::string button = "read" + std::to_string(n);
+            for (const auto& p : strip->placements)
+                if (p.name == button) {
+                    add(row.path(n), std::string(row.spoken) + " " + std::to_string(n) + ".");
+                    break;
+                }
+        }
+    }
 
     // The sub-pagers' click, when the content holds one.
     for (const auto& row : SubPager::rows())
