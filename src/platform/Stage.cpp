@@ -203,13 +203,15 @@ void Stage::step_tweens() {
         auto c = t.target.lock();
         if (!c) continue;
         const double progress = t.duration_ms <= 0 ? 1.0 : (now_ms_ - t.start_ms) / t.duration_ms;
-        const double v = progress >= 1.0 ? t.to : t.from + (t.to - t.from) * t.ease(progress);
+        // A clock summed from frame steps lands a hair short of the end; that is the end.
+        const bool done = progress >= 1.0 - 1e-9;
+        const double v = done ? t.to : t.from + (t.to - t.from) * t.ease(progress);
         switch (t.property) {
             case TweenProperty::ScaleX: c->set_scale_x(v); break;
             case TweenProperty::ScaleY: c->set_scale_y(v); break;
             case TweenProperty::Alpha: c->set_alpha(v); break;
         }
-        if (progress < 1.0) tweens_.push_back(t);
+        if (!done) tweens_.push_back(t);
     }
 }
 

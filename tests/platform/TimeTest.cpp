@@ -177,6 +177,18 @@ TEST_F(TimeTest, ANewTweenReplacesTheRunningOneFromTheValueReachedAndEndsExactly
     EXPECT_FALSE(stage.animating());
 }
 
+TEST(TweenClock, ATweenEndsOnItsValueWhenTheFrameClockLandsAHairShort) {
+    // At 30 frames a second thirty steps of 33.33 ms sum to a little under one second.
+    auto h = Harness::from_json(
+        R"({"stage": {"width": 100, "height": 100, "fps": 30, "root": "Root"},
+            "symbols": {"Root": {"placements": [{"kind": "rect", "w": 10, "h": 10, "fill": "#000000"}]}}})");
+    Clip& root = h.start();
+    h.stage().tween(root, TweenProperty::ScaleX, 1.1, 1.0, "easeoutelastic");
+    h.wait_ms(1000);
+    EXPECT_EQ(root.scale_x(), 1.1);
+    EXPECT_EQ(h.stage().tween_count(), 0u);
+}
+
 TEST_F(TimeTest, ATweenWhoseTargetIsGoneIsDropped) {
     auto box = stage.make("Box");
     root.add_child(box);
