@@ -183,10 +183,13 @@ TEST(TweenClock, ATweenEndsOnItsValueWhenTheFrameClockLandsAHairShort) {
         R"({"stage": {"width": 100, "height": 100, "fps": 30, "root": "Root"},
             "symbols": {"Root": {"placements": [{"kind": "rect", "w": 10, "h": 10, "fill": "#000000"}]}}})");
     Clip& root = h.start();
-    h.stage().tween(root, TweenProperty::ScaleX, 1.1, 1.0, "easeoutelastic");
-    h.wait_ms(1000);
-    EXPECT_EQ(root.scale_x(), 1.1);
-    EXPECT_EQ(h.stage().tween_count(), 0u);
+    for (int start = 0; start < 30; ++start) {
+        h.stage().tween(root, TweenProperty::ScaleX, start % 2 ? 1.0 : 1.1, 1.0, "easeoutelastic");
+        h.frames(30);
+        EXPECT_EQ(root.scale_x(), start % 2 ? 1.0 : 1.1) << "started after " << start << " frames";
+        EXPECT_EQ(h.stage().tween_count(), 0u);
+        h.frames(1);
+    }
 }
 
 TEST_F(TimeTest, ATweenWhoseTargetIsGoneIsDropped) {
