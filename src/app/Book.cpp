@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include "exercises/DragMatchAltExercise.h"
+#include "exercises/DragMatchExercise.h"
 #include "exercises/GoodPopup.h"
+#include "exercises/GridDropExercise.h"
+#include "exercises/GroupSortExercise.h"
+#include "exercises/LineMatchExercise.h"
 #include "exercises/WrongPopup.h"
 #include "pages/AutoReturnClip.h"
 #include "pages/ListenStrip.h"
@@ -29,6 +34,11 @@ void register_book(platform::Registry& registry) {
     ReadAloudPage::bind_all(registry);
     GoodPopup::bind_all(registry);
     WrongPopup::bind_all(registry);
+    DragMatchExercise::bind_all(registry);
+    DragMatchAltExercise::bind_all(registry);
+    GridDropExercise::bind_all(registry);
+    GroupSortExercise::bind_all(registry);
+    LineMatchExercise::bind_all(registry);
     ListenStrip::bind_all(registry);
     AutoReturnClip::bind_all(registry);
 }

@@ -4,6 +4,7 @@
 
 #include "common/HoverScreen.h"
 #include "exercises/GoodPopup.h"
+#include "exercises/LineMatchExercise.h"
 #include "exercises/WrongPopup.h"
 #include "pages/ListenStrip.h"
 #include "pages/PageSounds.h"
@@ -61,6 +62,13 @@ std::vector<SoundFile> book_sounds(const platform::Library& library) {
                     break;
                 }
         }
+    }
+
+    // The line-match exercises' start sound and question, for those the content holds.
+    for (const auto& row : LineMatchExercise::rows()) {
+        if (!library.find(row.symbol)) continue;
+        add(Exercise::start_sound_path(row.protocol.start_sound), "Join each word to its match.");
+        if (row.protocol.question) add(Exercise::question_path(row.protocol.unit), "Question one.");
     }
 
     // The sub-pagers' click, when the content holds one.

@@ -40,6 +40,8 @@ protected:
         const Log read = click(p + "/read0");
         read_channel = channel_of(read.back());
         heard = click(p + "/Wb_Btn");
+        // An exercise on the workbook frame may play its own start sound.
+        std::erase_if(heard, [](const std::string& l) { return l.find(" contents/mainScenes/units/") != std::string::npos; });
     }
     std::vector<int> before;  // the tabs lit on the page's own frame
     int read_channel = 0;

@@ -217,7 +217,10 @@ TEST_F(UnitPagerTest, SectionTabsGoToTheirLabelsInSilence) {
         for (int tab : {1, 2}) {
             heard();
             press_tab(tab);
-            EXPECT_EQ(heard(), Lines{"stopall"}) << "no click, no narration";
+            // An exercise on the section's first page may play its own start sound.
+            Lines log = heard();
+            std::erase_if(log, [](const std::string& l) { return l.find(" contents/mainScenes/units/") != std::string::npos; });
+            EXPECT_EQ(log, Lines{"stopall"}) << "no click, no narration";
             EXPECT_EQ(P().current_frame(), tab == 1 ? u.fr1 : u.fr2);
             EXPECT_EQ(P().current_label(), "fr" + std::to_string(tab));
             EXPECT_EQ(lit_tabs(), std::vector<int>{tab});

@@ -1,0 +1,108 @@
+#include "exercises/DragMatchAltExercise.h"
+
+#include "exercises/ArmedControl.h"
+#include "platform/Registry.h"
+
+namespace book {
+
+namespace {
+
+using WF = Exercise::WrongFrame;
+
+constexpr std::array<DragMatchAltExercise::Row, 1> kRows{{
+    {"Symbol54copy4_173",
+     {0, 1, 2, 3, 4, 5},
+     {0, 1, 4, 5, 2, 3},
+     {0, 1, 2, 3, 4, 5},
+     {8, WF::Counter, Exercise::kPopupPosition}},
+}};
+
+constexpr DragExercise::Options kOptions{};
+
+}  // namespace
+
+std::span<const DragMatchAltExercise::Row> DragMatchAltExercise::rows() { return kRows; }
+
+const DragMatchAltExercise::Row* DragMatchAltExercise::row_of(std::string_view symbol) {
+    for (const auto& r : kRows)
+        if (symbol == r.symbol) return &r;
+    return nullptr;
+}
+
+void DragMatchAltExercise::bind_all(platform::Registry& registry) {
+    for (const auto& r : kRows) registry.bind(r.symbol, [&r] { return std::make_shared<DragMatchAltExercise>(r); });
+}
+
+DragMatchAltExercise::DragMatchAltExercise(const Row& row) : DragExercise(row.protocol, kOptions), row_(row) {
+    set_frame_script(1, [this] { enter(); });
+}
+
+void DragMatchAltExercise::enter() {
+    begin_exercise();
+    set_items("drag", kItems);
+    DragArrN.clear();
+    for (int k = 0; k < kItems; ++k) DragArrN.push_back(k);
+    set_targets("drop", kItems);
+    scan.clear();
+    for (int t = 0; t < kItems; ++t) scan.push_back(t);
+    flagDrag = false;
+    init();
+}
+
+// Neither control is armed here: the first press on an item wakes them.
+void DragMatchAltExercise::init() { wire_items(); }
+
+void DragMatchAltExercise::pressed(int) {
+    if (platform::Clip* check = control("checkBtn"))
+        ArmedControl::arm(*check, *this, "checkWords", [this](platform::PointerEvent& e) { checkWords(e); });
+    if (platform::Clip* again = control("againBtn"))
+        ArmedControl::arm(*again, *this, "playAgain", [this](platform::PointerEvent& e) { playAgain(e); });
+}
+
+bool DragMatchAltExercise::right_at(int place) const {
+    const auto p = static_cast<std::size_t>(place);
+    const int k = DragArrN[p];
+    return meets_target(k, row_.DropArrN[p]) || meets_target(k, row_.DropArrNN[p]) ||
+           meets_target(k, row_.DropArrNNN[p]);
+}
+
+void DragMatchAltExercise::checkWords(platform::PointerEvent&) {
+    flagDrag = true;
+    for (int p = 0; p < kItems; ++p) {
+        if (right_at(p)) continue;
+        send_home(DragArrN[static_cast<std::size_t>(p)]);
+        flagDrag = false;
+    }
+    if (!flagDrag) {
+        checkPostions();
+        return;
+    }
+    show_good_popup("removegood", [this](platform::PointerEvent& e) { removegood(e); });
+    if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");
+    if (platform::Clip* again = control("againBtn"))
+        ArmedControl::arm(*again, *this, "playAgain", [this](platform::PointerEvent& e) { playAgain(e); });
+    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) lock(k);
+}
+
+void DragMatchAltExercise::checkPostions() {
+    show_wrong_popup("removefeedBack", [this](platform::PointerEvent& e) { removefeedBack(e); });
+}
+
+void DragMatchAltExercise::removefeedBack(platform::PointerEvent&) { close_wrong_popup("removefeedBack"); }
+
+void DragMatchAltExercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }
+
+void DragMatchAltExercise::playAgain(platform::PointerEvent&) {
+    if (platform::Clip* again = control("againBtn")) ArmedControl::disarm(*again, *this, "playAgain");
+    if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");
+    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) {
+        send_home(k);
+        unlock(k);
+    }
+    close_good_popup("removegood");
+    close_wrong_popup("removefeedBack");
+    counter = 1;
+    init();
+}
+
+}  // namespace book

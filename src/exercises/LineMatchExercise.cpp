@@ -1,0 +1,142 @@
+#include "exercises/LineMatchExercise.h"
+
+#include <array>
+
+#include "exercises/ArmedControl.h"
+#include "platform/Registry.h"
+#include "platform/Stage.h"
+
+namespace book {
+
+namespace {
+
+using WF = Exercise::WrongFrame;
+using SS = Exercise::StartSound;
+
+constexpr std::array<LineMatchExercise::Row, 3> kRows{{
+    {"Symbol53copy15_323", 7, true, {9, WF::Counter, {-475, -404}, SS::Unit3, true}},
+    {"Symbol54copy_345", 4, false, {9, WF::Counter, Exercise::kPopupPosition, SS::Unit3}},
+    {"Symbol54copy6_356", 3, false, {9, WF::Counter, Exercise::kPopupPosition, SS::Unit3}},
+}};
+
+constexpr DragExercise::Options kOptions{.occupancy = true, .placed_look = false, .raise_on_press = false};
+constexpr const char* kRedraw = "drawLine";
+
+}  // namespace
+
+std::span<const LineMatchExercise::Row> LineMatchExercise::rows() { return kRows; }
+
+const LineMatchExercise::Row* LineMatchExercise::row_of(std::string_view symbol) {
+    for (const auto& r : kRows)
+        if (symbol == r.symbol) return &r;
+    return nullptr;
+}
+
+void LineMatchExercise::bind_all(platform::Registry& registry) {
+    for (const auto& r : kRows) registry.bind(r.symbol, [&r] { return std::make_shared<LineMatchExercise>(r); });
+}
+
+LineMatchExercise::LineMatchExercise(const Row& row) : DragExercise(row.protocol, kOptions), row_(row) {
+    set_frame_script(1, [this] { enter(); });
+}
+
+void LineMatchExercise::enter() {
+    begin_exercise(row_.stops_clip);
+    set_items("drag", row_.items);
+    set_targets("drop", row_.items);
+    scan.clear();
+    for (int t = 0; t < row_.items; ++t) scan.push_back(t);
+    flagDrag = false;
+    init();
+}
+
+void LineMatchExercise::init() {
+    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) {
+        record_home(k);
+        auto& it = DragArr[static_cast<std::size_t>(k)];
+        if (it.line.expired()) {
+            auto layer = stage().make_empty();
+            layer->set_pointer_input(false);
+            add_child_at(layer, std::min(kLineIndex, num_children()));
+            it.line = layer;
+        }
+        DropArr[static_cast<std::size_t>(k)].Balnk = true;
+        wire_item(k);
+    }
+    if (platform::Clip* again = control("againBtn"))
+        ArmedControl::arm(*again, *this, "playAgain", [this](platform::PointerEvent& e) { playAgain(e); });
+}
+
+void LineMatchExercise::pressed(int k) {
+    lineSprite = DragArr[static_cast<std::size_t>(k)].line;
+    if (platform::Clip* check = control("checkBtn"))
+        ArmedControl::arm(*check, *this, "checkWords", [this](platform::PointerEvent& e) { checkWords(e); });
+}
+
+void LineMatchExercise::drag_started(int) {
+    stage().set_every_frame(*this, kRedraw, [this] { drawLine(); });
+}
+
+bool LineMatchExercise::redrawing() const { return stage().has_every_frame(*this, kRedraw); }
+
+void LineMatchExercise::drawLine() {
+    auto layer = lineSprite.lock();
+    platform::Clip* c = item(currentObj);
+    if (!layer || !c) return;
+    const auto& it = DragArr[static_cast<std::size_t>(currentObj)];
+    layer->draw_clear();
+    layer->draw_line_style(kLineWidth, kLineColour, 1.0);
+    layer->draw_move_to(it.xPos, it.yPos);
+    layer->draw_line_to(c->x(), c->y());
+}
+
+void LineMatchExercise::clear_line(int k) {
+    if (auto layer = DragArr[static_cast<std::size_t>(k)].line.lock()) layer->draw_clear();
+}
+
+void LineMatchExercise::checkWords(platform::PointerEvent&) {
+    flagDrag = true;
+    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) {
+        if (meets_target(k, k)) continue;
+        send_home(k);
+        clear_line(k);
+        DropArr[static_cast<std::size_t>(k)].Balnk = true;
+        DragArr[static_cast<std::size_t>(k)].dropObj = -1;
+        flagDrag = false;
+    }
+    if (!flagDrag) {
+        checkPostions();
+        return;
+    }
+    show_good_popup("removegood", [this](platform::PointerEvent& e) { removegood(e); });
+    if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");
+    if (platform::Clip* again = control("againBtn"))
+        ArmedControl::arm(*again, *this, "playAgain", [this](platform::PointerEvent& e) { playAgain(e); });
+    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) lock(k);
+}
+
+void LineMatchExercise::checkPostions() {
+    show_wrong_popup("removefeedBack", [this](platform::PointerEvent& e) { removefeedBack(e); });
+    stage().clear_every_frame(*this, kRedraw);
+}
+
+void LineMatchExercise::removefeedBack(platform::PointerEvent&) { close_wrong_popup("removefeedBack"); }
+
+void LineMatchExercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }
+
+void LineMatchExercise::playAgain(platform::PointerEvent&) {
+    if (platform::Clip* again = control("againBtn")) ArmedControl::disarm(*again, *this, "playAgain");
+    if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");
+    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) {
+        clear_line(k);
+        send_home(k);
+        DragArr[static_cast<std::size_t>(k)].dropObj = -1;
+        unlock(k);
+    }
+    close_good_popup("removegood");
+    close_wrong_popup("removefeedBack");
+    counter = 1;
+    init();
+}
+
+}  // namespace book

@@ -1,0 +1,122 @@
+#pragma once
+
+// A drag exercise of the real book on a headless stage, made on its own at the place its
+// page gives it, and driven through the pointer with real hit testing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Book.h"
+#include "exercises/DragExercise.h"
+#include "exercises/GoodPopup.h"
+#include "exercises/WrongPopup.h"
+#include "platform/Harness.h"
+
+class DragFixture : public ::testing::Test {
+protected:
+    using Log = std::vector<std::string>;
+    using Point = platform::Point;
+    using XY = std::pair<double, double>;  // a place, comparable in expectations
+
+    static platform::Registry book_registry() {
+        platform::Registry r;
+        book::register_book(r);
+        return r;
+    }
+
+    explicit DragFixture(platform::Library library = platform::Library::load(COMPANION_SOURCE_DIR))
+        : h(std::move(library), book_registry()) {}
+
+    platform::Harness h;
+    std::shared_ptr<platform::Clip> ex;
+
+    // Makes the exercise and puts its origin at (x, y) of the stage.
+    template <class T = book::DragExercise>
+    T& make(const std::string& symbol, double x = 640, double y = 362) {
+        if (ex && ex->parent()) ex->parent()->remove_child(*ex);
+        ex = h.stage().make(symbol);
+        ex->set_position(x, y);
+        h.stage().root().add_child(ex);
+        h.frames(1);
+        auto* t = dynamic_cast<T*>(ex.get());
+        if (!t) throw std::runtime_error(symbol + " is not of the expected class");
+        return *t;
+    }
+
+    platform::Clip& c(const std::string& name) const {
+        platform::Clip* k = ex->child(name);
+        if (!k) throw std::runtime_error("no child " + name);
+        return *k;
+    }
+    static Point centre(const platform::Clip& k) { return platform::Harness::centre_of(k); }
+    Point centre(const std::string& name) const { return centre(c(name)); }
+    XY at(const std::string& name) const { return {c(name).x(), c(name).y()}; }
+
+    // Press on `item` at its centre, carry it so its centre comes to `to`, release.
+    void drop_at(const std::string& item, Point to) {
+        h.move_to(centre(item));
+        h.press();
+        h.move_to(to);
+        h.release();
+        h.frames(1);
+    }
+    void drop_on(const std::string& item, const std::string& target) { drop_at(item, centre(target)); }
+    // A stage point where nothing of the exercise lies.
+    static Point nowhere() { return {1260, 700}; }
+    void drop_nowhere(const std::string& item) { drop_at(item, nowhere()); }
+
+    // A click through hit testing; false when the pointer reaches another clip.
+    bool click(const std::string& name) {
+        platform::Clip& k = c(name);
+        const bool reaches = h.stage().target_at(centre(k)) == &k;
+        h.move_to(centre(k));
+        h.press();
+        h.release();
+        h.frames(1);
+        return reaches;
+    }
+    void press_only(const std::string& name) {
+        h.move_to(centre(name));
+        h.press();
+    }
+
+    Log heard() { return h.sound().take(); }
+    static bool has(const Log& log, const std::string& line) {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+    static Log wrong_sound() { return {"open AllUn/effect/false.mp3"}; }
+
+    // The open popups of the exercise, in display order.
+    std::vector<platform::Clip*> popups(bool good) const {
+        std::vector<platform::Clip*> out;
+        for (std::size_t i = 0; i < ex->num_children(); ++i) {
+            platform::Clip* k = ex->child_at(i);
+            if (good ? dynamic_cast<book::GoodPopup*>(k) != nullptr : dynamic_cast<book::WrongPopup*>(k) != nullptr)
+                out.push_back(k);
+        }
+        return out;
+    }
+    platform::Clip* wrong() const {
+        auto v = popups(false);
+        return v.empty() ? nullptr : v.back();
+    }
+    platform::Clip* good() const {
+        auto v = popups(true);
+        return v.empty() ? nullptr : v.back();
+    }
+    // Closes the open popup of that kind by its exitTry.
+    void close(platform::Clip* popup) {
+        ASSERT_NE(popup, nullptr);
+        platform::Clip* exit = popup->child("exitTry");
+        ASSERT_NE(exit, nullptr);
+        h.move_to(centre(*exit));
+        h.press();
+        h.release();
+        h.frames(1);
+    }
+};
