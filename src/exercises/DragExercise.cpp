@@ -109,7 +109,6 @@ void DragExercise::dragObj(platform::PointerEvent& e) {
     pressed(k);
     if (options_.raise_on_press && c->parent() == this) set_child_index(*c, num_children() - 1);
     stage().start_drag(*c);
-    dragging_ = true;
     drag_started(k);
     // A release anywhere ends the drag, also over another clip or off the exercise.
     stage().root().on(EventType::Release, *this, "dropObj", [this](platform::PointerEvent& r) { dropObj(r); });
@@ -125,7 +124,6 @@ void DragExercise::dragObj(platform::PointerEvent& e) {
 void DragExercise::dropObj(platform::PointerEvent&) {
     stage().stop_drag();
     stage().root().off(EventType::Release, *this, "dropObj");
-    dragging_ = false;
     platform::Clip* c = item(currentObj);
     if (!c) return;
     auto keep = c->handle();

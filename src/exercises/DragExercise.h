@@ -74,8 +74,6 @@ public:
     // Every target free and every item's record cleared.
     void free_all();
 
-    bool dragging() const { return dragging_; }
-
 protected:
     // Called at a press once currentObj is set, before the item is raised and dragged.
     virtual void pressed(int /*k*/) {}
@@ -86,7 +84,6 @@ private:
     int number_of(const platform::Clip* c) const;
 
     Options options_;
-    bool dragging_ = false;
 };
 
 }  // namespace book
