@@ -260,7 +260,7 @@ grid_drop("Symbol54copy4_238", 5, "Solid, liquid or gas?", [
     ("Liquids", 4, ["milk", "juice", "rain"]),
     ("Gases", 4, ["steam", "air"]),
 ], [("a rock keeps its shape", -560, 160), ("milk fills its glass", -280, 160),
-    ("air fills a balloon", -560, 204), ("steam rises from a kettle", -280, 204)])
+    ("air fills a balloon", -560, 204), ("steam floats up", -280, 204)])
 grid_drop("Symbol54copy5_189", 7, "On land or in water?", [
     ("Lives on land", 3, ["lion", "camel", "rabbit"]),
     ("Lives in water", 3, ["shark", "octopus", "whale"]),
