@@ -97,6 +97,193 @@ for unit, colour in UNIT_COLOUR.items():
     symbols["Wrong%da" % unit] = {"frames": 1 + len(WRONG), "placements": wrong}
 
 
+# ---------------------------------------------------------------- exercise parts
+# Every exercise's origin sits at the card's centre (640, 362); its parts are drawn
+# around it, x from -570 to 570 and y from -240 to 240.
+CHECK_AT = (260, 185)
+AGAIN_AT = (420, 185)
+
+
+def controls():
+    return [
+        {"symbol": "CheckButton", "name": "checkBtn", "x": CHECK_AT[0], "y": CHECK_AT[1]},
+        {"symbol": "AgainButton", "name": "againBtn", "x": AGAIN_AT[0], "y": AGAIN_AT[1]},
+    ]
+
+
+def heading(title, hint):
+    return [
+        text(-570, -240, 960, 36, title, size=28, colour=INK, bold=True),
+        text(-570, 192, 800, 30, hint, size=20, colour=SOFT),
+    ]
+
+
+# A tick item: frame 1 an empty box, frame 2 ticked; its label lies beneath it on the
+# exercise, seen through the item's clear face.
+ITEM_W, ITEM_H = 176, 44
+symbols["TickItem"] = {"frames": 2, "stops": [1], "placements": [
+    rect(0, 0, ITEM_W, ITEM_H, "#ffffff00", radius=10, line="#9aa8b6", lineWidth=2),
+    rect(8, 10, 24, 24, "#ffffff", radius=4, line="#5b6b7c", lineWidth=2),
+    rect(0, 0, ITEM_W, ITEM_H, "#2f9e6e33", radius=10, line="#2f9e6e", lineWidth=3, frames=2),
+    text(8, 4, 24, 34, "✓", size=26, colour="#2f9e6e", align="center", bold=True, frames=2),
+]}
+
+# The picture cards of the unit 7 ocean exercise.
+CARD_W, CARD_H = 220, 150
+symbols["chooseMccopy4_uni7"] = {"frames": 2, "stops": [1], "placements": [
+    rect(0, 0, CARD_W, CARD_H, "#ffffff00", radius=14, line="#2f9e6e", lineWidth=3),
+    rect(10, 10, 30, 30, "#ffffff", radius=6, line="#5b6b7c", lineWidth=2),
+    rect(0, 0, CARD_W, CARD_H, "#2f9e6e33", radius=14, line="#2f9e6e", lineWidth=5, frames=2),
+    text(10, 6, 30, 38, "✓", size=30, colour="#2f9e6e", align="center", bold=True, frames=2),
+]}
+
+
+def multi_select(name, title, labels, cols, symbol="TickItem", question=False, size=(ITEM_W, ITEM_H), gap=(14, 10),
+                 top=-180, picture=None):
+    w, h = size
+    rows = (len(labels) + cols - 1) // cols
+    left = -((cols * w + (cols - 1) * gap[0]) // 2)
+    pl = heading(title, "Click an item to tick it, click again to untick. Then press Check.")
+    items = []
+    for i, label in enumerate(labels):
+        r, c = divmod(i, cols)
+        x, y = left + c * (w + gap[0]), top + r * (h + gap[1])
+        if picture:
+            pl.append(rect(x + 50, y + 10, w - 60, h - 60, picture[i], radius=10))
+            pl.append(text(x + 10, y + h - 44, w - 20, 34, label, size=24, colour=INK, align="center", bold=True))
+        else:
+            pl.append(text(x + 38, y + 9, w - 44, 28, label, size=20, colour=INK))
+        items.append({"symbol": symbol, "name": "ch%d" % (i + 1), "x": x, "y": y})
+    pl += items + controls()
+    if question:
+        pl.append({"symbol": "QuestionButton", "name": "read0", "x": 500, "y": -246})
+        pl.append(text(380, -236, 110, 30, "Listen", size=20, colour=SOFT, align="right"))
+    symbols[name] = {"frames": 1, "placements": pl}
+
+
+multi_select("Symbol54copy2_129", "Tick every solid.", [
+    "rock", "ice", "water", "wood", "milk", "steam", "coin", "juice", "air", "oil", "oxygen", "brick",
+    "pencil", "spoon", "honey", "book", "chair", "vinegar", "key", "smoke", "glass cup", "shoe", "sand", "rain",
+    "apple", "nail", "shampoo", "crayon", "helium", "tea", "plate", "soup", "ruler", "stone", "toy block", "eraser",
+], cols=6, question=True)
+multi_select("Symbol54copy8_166", "Tick the things that conduct electricity.", [
+    "rubber band", "plastic spoon", "wooden ruler", "glass marble", "iron nail", "copper wire",
+], cols=3, size=(220, 56), gap=(40, 30), top=-120)
+multi_select("Symbol54copy13_243", "Tick the things that use electricity.", [
+    "lamp", "television", "bicycle", "fridge", "kite", "computer",
+], cols=3, size=(220, 56), gap=(40, 30), top=-120)
+multi_select("Symbol54copy14_249", "Tick the parts of a simple circuit.", [
+    "battery", "wires", "bulb", "switch",
+], cols=4, size=(220, 56), gap=(40, 30), top=-100)
+multi_select("unit09WB1010_186", "Tick the animals that live in the ocean.", ["shark", "octopus", "camel"],
+             cols=3, symbol="chooseMccopy4_uni7", size=(CARD_W, CARD_H), gap=(60, 0), top=-120,
+             picture=["#6fa8dc", "#8e7cc3", "#e6b86a"])
+multi_select("Symbol54copy4_208", "Tick the animal that lives in the desert.", [
+    "penguin", "polar bear", "dolphin", "frog", "camel", "whale",
+], cols=3, size=(220, 56), gap=(40, 30), top=-120)
+multi_select("Symbol54copy_211", "Tick the animals that live in a forest.", [
+    "deer", "owl", "shark", "squirrel", "camel", "penguin",
+], cols=3, size=(220, 56), gap=(40, 30), top=-120)
+
+# ---------------------------------------------------------------- choice rows
+# A selector: frame 1 the clear face of a placed choice (its word lies beneath it),
+# frame 2 a pressed look, frame 3 the row highlight; unit 9's highlight is frame 2.
+SEL_W, SEL_H = 200, 40
+for unit in (5, 6, 8, 9):
+    colour = UNIT_COLOUR[unit]
+    face = rect(0, 0, SEL_W, SEL_H, "#ffffff00", radius=10, line="#9aa8b6", lineWidth=2, frames=1)
+    mark = rect(0, 0, SEL_W, SEL_H, colour + "40", radius=10, line=colour, lineWidth=4)
+    if unit == 9:
+        mark["frames"] = 2
+        symbols["Selector9a"] = {"frames": 2, "stops": [1], "placements": [face, mark]}
+    else:
+        mark["frames"] = 3
+        press = rect(0, 0, SEL_W, SEL_H, "#e8eef5", radius=10, line="#9aa8b6", lineWidth=2, frames=2)
+        symbols["Selector%da" % unit] = {"frames": 3, "stops": [1], "placements": [face, press, mark]}
+
+
+def choice_rows(name, unit, title, rows):
+    pl = heading(title, "Pick one answer in each row. Then press Check.")
+    top = -190
+    step = 50 if len(rows) > 5 else 62
+    choices = []
+    for q, (sentence, a, b) in enumerate(rows, start=1):
+        y = top + (q - 1) * step
+        pl.append(text(-570, y + 7, 640, 30, "%d. %s" % (q, sentence), size=21, colour=INK))
+        x = 110
+        for c, word in enumerate((a, b), start=1):
+            w = max(130, min(230, 28 + 12 * len(word)))
+            pl.append(text(x, y + 7, w, 28, word, size=21, colour=INK, align="center"))
+            choices.append({"symbol": "Selector%da" % unit, "name": "ch%d%d" % (q, c), "x": x, "y": y,
+                            "scaleX": round(w / SEL_W, 4)})
+            x += w + 30
+    pl += choices + controls()
+    symbols[name] = {"frames": 1, "placements": pl}
+
+
+choice_rows("Symbol54copy8_274", 5, "Solid, liquid or gas? Choose the right word.", [
+    ("Ice is a …", "solid", "gas"),
+    ("Milk is a …", "solid", "liquid"),
+    ("The air in a balloon is a …", "liquid", "gas"),
+    ("A rock keeps its own shape. It is a …", "solid", "liquid"),
+    ("Juice takes the shape of its cup. It is a …", "solid", "liquid"),
+    ("Steam is water as a …", "gas", "solid"),
+    ("A wooden block is a …", "gas", "solid"),
+])
+choice_rows("Symbol54copy10_279", 5, "How does matter change? Choose the right word.", [
+    ("Ice melts when you … it.", "cool", "heat"),
+    ("Water freezes when you … it.", "heat", "cool"),
+    ("Melting turns a solid into a …", "liquid", "gas"),
+    ("Freezing turns a liquid into a …", "gas", "solid"),
+    ("Boiling water turns into …", "steam", "ice"),
+    ("A gas fills … of its container.", "all", "half"),
+    ("Evaporation turns a liquid into a …", "gas", "solid"),
+])
+choice_rows("Symbol54copy4_185", 6, "Conductor or insulator?", [
+    ("plastic", "conductor", "insulator"),
+    ("wood", "conductor", "insulator"),
+    ("copper", "conductor", "insulator"),
+    ("rubber", "conductor", "insulator"),
+    ("glass", "conductor", "insulator"),
+])
+choice_rows("Symbol54copy11_191", 6, "True or false?", [
+    ("A battery gives a circuit its energy.", "true", "false"),
+    ("A bulb lights only in a closed circuit.", "true", "false"),
+    ("A switch can open and close a circuit.", "true", "false"),
+    ("Metals are good conductors.", "true", "false"),
+    ("Electricity can be dangerous.", "true", "false"),
+])
+choice_rows("Symbol54copy5_187", 8, "Day, night and year. Choose the right word.", [
+    ("The Earth spins once every …", "year", "day"),
+    ("The Earth goes around the Sun once every …", "day", "year"),
+    ("When your side of the Earth faces the Sun it is …", "day", "night"),
+    ("The Moon shines with light from the …", "Sun", "Earth"),
+])
+choice_rows("Symbol54copy9_192", 8, "The water cycle. Choose the right word.", [
+    ("Water that rises into the air as a gas has …", "evaporated", "frozen"),
+    ("Clouds are made of tiny drops of …", "sand", "water"),
+    ("Rain and snow falling from clouds are …", "evaporation", "precipitation"),
+    ("Water vapour cooling into drops is …", "condensation", "melting"),
+    ("The Sun's heat makes water …", "evaporate", "freeze"),
+    ("Rivers carry water back to the …", "clouds", "ocean"),
+])
+choice_rows("Symbol54copy10_197", 8, "Patterns in the sky. Choose the right word.", [
+    ("In summer the days are …", "longer", "shorter"),
+    ("The Moon goes around the …", "Earth", "Sun"),
+    ("In winter the days are …", "longer", "shorter"),
+    ("A full Moon looks like a whole …", "circle", "half circle"),
+    ("The Sun rises in the …", "west", "east"),
+    ("The Sun sets in the …", "east", "west"),
+    ("A year has … seasons.", "four", "two"),
+])
+choice_rows("Symbol54copy3_384", 9, "Simple machines. Choose the right word.", [
+    ("A ramp is an …", "lever", "inclined plane"),
+    ("A seesaw is a …", "lever", "pulley"),
+    ("A flagpole uses a … to raise its flag.", "pulley", "wedge"),
+    ("The blade of an axe is a …", "screw", "wedge"),
+])
+
+
 def main():
     with open(OUT, "w", encoding="utf-8") as f:
         f.write('{\n  "symbols": {\n')

@@ -4,7 +4,9 @@
 
 #include "exercises/DragMatchAltExercise.h"
 #include "exercises/DragMatchExercise.h"
+#include "exercises/ChoiceRowsExercise.h"
 #include "exercises/GoodPopup.h"
+#include "exercises/MultiSelectExercise.h"
 #include "exercises/GridDropExercise.h"
 #include "exercises/GroupSortExercise.h"
 #include "exercises/LineMatchExercise.h"
@@ -34,6 +36,8 @@ void register_book(platform::Registry& registry) {
     ReadAloudPage::bind_all(registry);
     GoodPopup::bind_all(registry);
     WrongPopup::bind_all(registry);
+    MultiSelectExercise::bind_all(registry);
+    ChoiceRowsExercise::bind_all(registry);
     DragMatchExercise::bind_all(registry);
     DragMatchAltExercise::bind_all(registry);
     GridDropExercise::bind_all(registry);

@@ -4,6 +4,7 @@
 
 #include "common/HoverScreen.h"
 #include "exercises/GoodPopup.h"
+#include "exercises/MultiSelectExercise.h"
 #include "exercises/LineMatchExercise.h"
 #include "exercises/WrongPopup.h"
 #include "pages/ListenStrip.h"
@@ -74,6 +75,17 @@ std::vector<SoundFile> book_sounds(const platform::Library& library) {
     // The sub-pagers' click, when the content holds one.
     for (const auto& row : SubPager::rows())
         if (library.find(row.symbol)) add(SubPager::click_path(), "click");
+
+    // The multi-select exercises' start sounds and question, for each exercise the
+    // content places (the question only where it holds the button).
+    for (const auto& row : MultiSelectExercise::rows()) {
+        const platform::Symbol* ex = library.find(row.symbol);
+        if (!ex || !Exercise::placed(library, row.symbol)) continue;
+        const std::string start = Exercise::start_sound_path(row.protocol.start_sound);
+        if (!start.empty()) add(start, "Listen, then choose.");
+        if (row.protocol.question && Exercise::holds(*ex, "read0"))
+            add(Exercise::question_path(row.protocol.unit), "Unit " + std::to_string(row.protocol.unit) + ", question 1.");
+    }
 
     // The feedback popups' sounds.
     add(GoodPopup::sound_path(), "well done");

@@ -7,6 +7,7 @@
 #include "common/SoundSlot.h"
 #include "exercises/GoodPopup.h"
 #include "exercises/WrongPopup.h"
+#include "platform/Library.h"
 #include "platform/Stage.h"
 
 namespace book {
@@ -37,6 +38,19 @@ std::string Exercise::start_sound_path(StartSound s) {
 
 std::string Exercise::question_path(int unit) {
     return "AllUn/un" + std::to_string(unit) + "/sounds/Qus" + std::to_string(1) + ".mp3";
+}
+
+bool Exercise::placed(const platform::Library& library, const std::string& symbol) {
+    for (const auto& [name, s] : library.symbols())
+        for (const auto& p : s.placements)
+            if (p.symbol == symbol) return true;
+    return false;
+}
+
+bool Exercise::holds(const platform::Symbol& symbol, const std::string& name) {
+    for (const auto& p : symbol.placements)
+        if (p.name == name) return true;
+    return false;
 }
 
 void Exercise::begin_exercise(bool stop_clip) {

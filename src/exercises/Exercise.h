@@ -8,6 +8,11 @@
 #include "platform/Clip.h"
 #include "platform/Geometry.h"
 
+namespace platform {
+class Library;
+struct Symbol;
+}
+
 namespace book {
 
 class GoodPopup;
@@ -50,6 +55,10 @@ public:
 
     static std::string start_sound_path(StartSound s);  // empty for None
     static std::string question_path(int unit);         // "AllUn/un" + unit + "/sounds/Qus1.mp3"
+    // For the book's sound list: whether the content places `symbol` anywhere, and
+    // whether a symbol holds a child of that instance name on some frame.
+    static bool placed(const platform::Library& library, const std::string& symbol);
+    static bool holds(const platform::Symbol& symbol, const std::string& name);
 
     explicit Exercise(const Protocol& protocol) : protocol_(protocol) {}
     const Protocol& protocol() const { return protocol_; }
