@@ -216,8 +216,10 @@ TEST_F(Protocol, ClosingByExitTryRemovesOnlyThatPopupAndLetsItsSoundPlayOn) {
     EXPECT_TRUE(heard().empty()) << "closing stops no sound";
 }
 
-TEST_F(Protocol, PopupPositionComesFromTheRow) {
+TEST_F(Protocol, PopupPositionAndStartSoundComeFromTheRow) {
     Probe& ex = make(kOther);
+    const std::string start = "contents/mainScenes/units/unit3/sounds/sound/word9.mp3";
+    EXPECT_EQ(heard(), (Log{"open " + start, "play " + start + " ch1"})) << "no stop before it";
     ex.judge(false);
     ex.judge(true);
     for (platform::Clip* p : {static_cast<platform::Clip*>(ex.feedBack.lock().get()),
