@@ -99,7 +99,8 @@ for unit, colour in UNIT_COLOUR.items():
 
 # ---------------------------------------------------------------- exercise parts
 # Every exercise's origin sits at the card's centre (640, 362); its parts are drawn
-# around it, x from -570 to 570 and y from -240 to 240.
+# around it, x from -570 to 570 and y from -246 to 240, the title below the page's
+# caption.
 CHECK_AT = (260, 185)
 AGAIN_AT = (420, 185)
 
@@ -113,7 +114,7 @@ def controls():
 
 def heading(title, hint):
     return [
-        text(-570, -240, 960, 36, title, size=28, colour=INK, bold=True),
+        text(-570, -200, 960, 36, title, size=28, colour=INK, bold=True),
         text(-570, 192, 800, 30, hint, size=20, colour=SOFT),
     ]
 
@@ -139,7 +140,7 @@ symbols["chooseMccopy4_uni7"] = {"frames": 2, "stops": [1], "placements": [
 
 
 def multi_select(name, title, labels, cols, symbol="TickItem", question=False, size=(ITEM_W, ITEM_H), gap=(14, 10),
-                 top=-180, picture=None):
+                 top=-150, picture=None):
     w, h = size
     rows = (len(labels) + cols - 1) // cols
     left = -((cols * w + (cols - 1) * gap[0]) // 2)
@@ -168,22 +169,22 @@ multi_select("Symbol54copy2_129", "Tick every solid.", [
 ], cols=6, question=True)
 multi_select("Symbol54copy8_166", "Tick the things that conduct electricity.", [
     "rubber band", "plastic spoon", "wooden ruler", "glass marble", "iron nail", "copper wire",
-], cols=3, size=(220, 56), gap=(40, 30), top=-120)
+], cols=3, size=(220, 56), gap=(40, 30), top=-110)
 multi_select("Symbol54copy13_243", "Tick the things that use electricity.", [
     "lamp", "television", "bicycle", "fridge", "kite", "computer",
-], cols=3, size=(220, 56), gap=(40, 30), top=-120)
+], cols=3, size=(220, 56), gap=(40, 30), top=-110)
 multi_select("Symbol54copy14_249", "Tick the parts of a simple circuit.", [
     "battery", "wires", "bulb", "switch",
-], cols=4, size=(220, 56), gap=(40, 30), top=-100)
+], cols=4, size=(220, 56), gap=(40, 30), top=-90)
 multi_select("unit09WB1010_186", "Tick the animals that live in the ocean.", ["shark", "octopus", "camel"],
-             cols=3, symbol="chooseMccopy4_uni7", size=(CARD_W, CARD_H), gap=(60, 0), top=-120,
+             cols=3, symbol="chooseMccopy4_uni7", size=(CARD_W, CARD_H), gap=(60, 0), top=-110,
              picture=["#6fa8dc", "#8e7cc3", "#e6b86a"])
 multi_select("Symbol54copy4_208", "Tick the animal that lives in the desert.", [
     "penguin", "polar bear", "dolphin", "frog", "camel", "whale",
-], cols=3, size=(220, 56), gap=(40, 30), top=-120)
+], cols=3, size=(220, 56), gap=(40, 30), top=-110)
 multi_select("Symbol54copy_211", "Tick the animals that live in a forest.", [
     "deer", "owl", "shark", "squirrel", "camel", "penguin",
-], cols=3, size=(220, 56), gap=(40, 30), top=-120)
+], cols=3, size=(220, 56), gap=(40, 30), top=-110)
 
 # ---------------------------------------------------------------- choice rows
 # A selector: frame 1 the clear face of a placed choice (its word lies beneath it),
@@ -204,8 +205,8 @@ for unit in (5, 6, 8, 9):
 
 def choice_rows(name, unit, title, rows):
     pl = heading(title, "Pick one answer in each row. Then press Check.")
-    top = -190
-    step = 50 if len(rows) > 5 else 62
+    top = -150
+    step = 48 if len(rows) > 5 else 62
     choices = []
     for q, (sentence, a, b) in enumerate(rows, start=1):
         y = top + (q - 1) * step
