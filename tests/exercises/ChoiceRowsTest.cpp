@@ -157,3 +157,44 @@ TEST_F(ChoiceRows, NothingHereStopsASound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ten rows: the names of row 10 carry two digits (ch101, ch102).
+std::string ten_rows() {
+    std::string placements;
+    for (int q = 1; q <= 10; ++q)
+        for (int c = 1; c <= 2; ++c)
+            placements += R"({"symbol": "Sel", "name": "ch)" + std::to_string(q) + std::to_string(c) + R"(", "x": )" +
+                          std::to_string(100 * c) + R"(, "y": )" + std::to_string(30 * q) + "},";
+    placements += R"({"symbol": "Sel", "name": "checkBtn", "x": 10, "y": 10}, {"symbol": "Sel", "name": "againBtn", "x": 10, "y": 400})";
+    return R"({"stage": {"width": 800, "height": 600, "fps": 30, "root": "Ten"}, "symbols": {
+      "Sel": {"frames": 3, "stops": [1], "placements": [{"kind": "rect", "w": 80, "h": 20, "fill": "#cccccc"}]},
+      "Ten": {"placements": [)" + placements + "]}}}";
+}
+
+const ChoiceRowsExercise::Row kTen{"Ten", {5, book::Exercise::WrongFrame::Counter, book::Exercise::kPopupPosition},
+                                   "Sel", {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, 3};
+
+TEST(ChoiceRowsNames, ARowOfTwoDigitsKeepsItsPickAndMovesItsOwnHighlight) {
+    platform::Registry r;
+    r.bind("Ten", [] { return std::make_shared<ChoiceRowsExercise>(kTen); });
+    platform::Harness h{platform::Library::from_json(ten_rows(), "ten.json"), std::move(r)};
+    h.start();
+    h.frames(1);
+    auto& e = dynamic_cast<ChoiceRowsExercise&>(*h.root_screen());
+    ASSERT_TRUE(h.click("root/ch102"));
+    ASSERT_EQ(e.yourAns.size(), 10u);
+    EXPECT_EQ(e.yourAns[9], 2);
+    EXPECT_FALSE(e.yourAns[0].has_value()) << "not read as row 1";
+    platform::Clip& hl = *e.child("selector10");
+    EXPECT_TRUE(hl.visible());
+    EXPECT_EQ(hl.x(), 200);
+    EXPECT_EQ(hl.y(), 300);
+    EXPECT_FALSE(e.child("selector1")->visible());
+    ASSERT_TRUE(h.click("root/ch11"));
+    EXPECT_EQ(e.yourAns[0], 1);
+    EXPECT_EQ(e.child("selector1")->y(), 30);
+}
+
+}  // namespace
