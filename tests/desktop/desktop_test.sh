@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a virtual screen: it must show the stage (not a blank or black
 # screen), pop when the pointer rolls over the exit button, and end cleanly with status 0
-# on SIGTERM.
+# when the user quits through the confirmation, and on SIGTERM.
 #
 #   desktop_test.sh COMPANION CLIP_LOCATOR APP_DIR ARTEFACT_DIR
 #
@@ -138,20 +138,45 @@ else
     fail "rolling over exit_btn played no sound (peak $peak)"
 fi
 
-# ---- SIGTERM ends it cleanly
-kill -TERM "$app_pid"
-status=""
-for _ in $(seq 50); do
-    if ! alive "$app_pid"; then wait "$app_pid"; status=$?; break; fi
+# Waits up to 5 s for the program to end and checks a clean exit: status 0.
+expect_clean_exit() {
+    local how=$1 status=""
+    for _ in $(seq 50); do
+        if ! alive "$app_pid"; then wait "$app_pid"; status=$?; break; fi
+        sleep 0.1
+    done
+    if [ -z "$status" ]; then
+        fail "the program did not end within 5 s of $how"
+    else
+        app_pid=""
+        [ "$status" -eq 0 ] || fail "exit status $status after $how"
+        note "ended with status $status after $how"
+    fi
+}
+
+# ---- the user quits: the exit button, then yes on the confirmation
+read -r yes_x yes_y _ _ < <("$locator" "$app_dir" root/Exit_mov/yes_mc 1 root/exit_btn) ||
+    { echo "FAIL: cannot locate root/Exit_mov/yes_mc in the content"; exit 1; }
+read -r yx yy < <(screen_pos "$yes_x" "$yes_y")
+xdotool click 1   # the pointer rests on exit_btn
+sleep 0.7
+xwd -root -silent -display "$display" | convert xwd:- "$artefacts/confirm.png"
+xdotool mousemove "$yx" "$yy"
+sleep 0.3
+xdotool click 1
+expect_clean_exit "a click on yes"
+
+# ---- a second run ends cleanly on SIGTERM
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio2.f32" "$companion" >>"$work/out.log" 2>>"$work/err.log" &
+app_pid=$!
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1 && break
+    alive "$app_pid" || break
     sleep 0.1
 done
-if [ -z "$status" ]; then
-    fail "the program did not end within 5 s of SIGTERM"
-else
-    app_pid=""
-    [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
-    note "ended with status $status"
-fi
+sleep 0.5
+kill -TERM "$app_pid"
+expect_clean_exit "SIGTERM"
 if [ -s "$work/err.log" ]; then
     note "the program wrote to stderr:"; sed 's/^/   /' "$work/err.log"
 fi
