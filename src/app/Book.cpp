@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/RowTable.h"
 #include "exercises/DragMatchAltExercise.h"
 #include "exercises/DragMatchExercise.h"
 #include "exercises/ChoiceRowsExercise.h"
@@ -29,10 +30,8 @@ void register_book(platform::Registry& registry) {
     registry.bind<korbeni1MU43_1>("korbeni1MU43_1");
     registry.bind<korbeni1MU44_8>("korbeni1MU44_8");
     registry.bind<Book_data0>("Book_data0");
-    for (const auto& row : UnitPager::rows())
-        registry.bind(row.symbol, [&row] { return std::make_shared<UnitPager>(row); });
-    for (const auto& row : SubPager::rows())
-        registry.bind(row.symbol, [&row] { return std::make_shared<SubPager>(row); });
+    RowTable::bind<UnitPager>(registry, UnitPager::rows());
+    RowTable::bind<SubPager>(registry, SubPager::rows());
     ReadAloudPage::bind_all(registry);
     GoodPopup::bind_all(registry);
     WrongPopup::bind_all(registry);

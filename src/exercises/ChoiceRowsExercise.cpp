@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/RowTable.h"
 #include "exercises/ArmedControl.h"
 #include "platform/Registry.h"
 #include "platform/Stage.h"
@@ -50,13 +51,11 @@ bool parse_choice(const std::string& name, std::string& row_digits, int& row, in
 std::span<const ChoiceRowsExercise::Row> ChoiceRowsExercise::rows() { return table(); }
 
 const ChoiceRowsExercise::Row* ChoiceRowsExercise::row_of(std::string_view symbol) {
-    for (const auto& r : table())
-        if (symbol == r.symbol) return &r;
-    return nullptr;
+    return RowTable::find(rows(), symbol);
 }
 
 void ChoiceRowsExercise::bind_all(platform::Registry& registry) {
-    for (const auto& r : table()) registry.bind(r.symbol, [&r] { return std::make_shared<ChoiceRowsExercise>(r); });
+    RowTable::bind<ChoiceRowsExercise>(registry, rows());
 }
 
 std::string ChoiceRowsExercise::choice_name(unsigned row, unsigned choice) {

@@ -1,5 +1,6 @@
 #include "exercises/DragMatchAltExercise.h"
 
+#include "common/RowTable.h"
 #include "exercises/ArmedControl.h"
 #include "platform/Registry.h"
 
@@ -24,13 +25,11 @@ constexpr DragExercise::Options kOptions{};
 std::span<const DragMatchAltExercise::Row> DragMatchAltExercise::rows() { return kRows; }
 
 const DragMatchAltExercise::Row* DragMatchAltExercise::row_of(std::string_view symbol) {
-    for (const auto& r : kRows)
-        if (symbol == r.symbol) return &r;
-    return nullptr;
+    return RowTable::find(rows(), symbol);
 }
 
 void DragMatchAltExercise::bind_all(platform::Registry& registry) {
-    for (const auto& r : kRows) registry.bind(r.symbol, [&r] { return std::make_shared<DragMatchAltExercise>(r); });
+    RowTable::bind<DragMatchAltExercise>(registry, rows());
 }
 
 DragMatchAltExercise::DragMatchAltExercise(const Row& row) : DragExercise(row.protocol, kOptions), row_(row) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/RowTable.h"
 #include "exercises/ArmedControl.h"
 #include "platform/Registry.h"
 
@@ -33,13 +34,11 @@ constexpr DragExercise::Options kOptions{.occupancy = true, .placed_look = true,
 std::span<const DragMatchExercise::Row> DragMatchExercise::rows() { return kRows; }
 
 const DragMatchExercise::Row* DragMatchExercise::row_of(std::string_view symbol) {
-    for (const auto& r : kRows)
-        if (symbol == r.symbol) return &r;
-    return nullptr;
+    return RowTable::find(rows(), symbol);
 }
 
 void DragMatchExercise::bind_all(platform::Registry& registry) {
-    for (const auto& r : kRows) registry.bind(r.symbol, [&r] { return std::make_shared<DragMatchExercise>(r); });
+    RowTable::bind<DragMatchExercise>(registry, rows());
 }
 
 DragMatchExercise::DragMatchExercise(const Row& row) : DragExercise(row.protocol, kOptions), row_(row) {

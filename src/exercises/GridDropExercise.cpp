@@ -1,5 +1,6 @@
 #include "exercises/GridDropExercise.h"
 
+#include "common/RowTable.h"
 #include "exercises/ArmedControl.h"
 #include "platform/Registry.h"
 
@@ -35,13 +36,11 @@ constexpr DragExercise::Options kOptions{.occupancy = true, .placed_look = false
 std::span<const GridDropExercise::Row> GridDropExercise::rows() { return table(); }
 
 const GridDropExercise::Row* GridDropExercise::row_of(std::string_view symbol) {
-    for (const auto& r : table())
-        if (symbol == r.symbol) return &r;
-    return nullptr;
+    return RowTable::find(rows(), symbol);
 }
 
 void GridDropExercise::bind_all(platform::Registry& registry) {
-    for (const auto& r : table()) registry.bind(r.symbol, [&r] { return std::make_shared<GridDropExercise>(r); });
+    RowTable::bind<GridDropExercise>(registry, rows());
 }
 
 GridDropExercise::GridDropExercise(const Row& r) : DragExercise(r.protocol, kOptions), row_(r) {

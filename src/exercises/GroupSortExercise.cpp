@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/RowTable.h"
 #include "exercises/ArmedControl.h"
 #include "platform/Registry.h"
 
@@ -26,13 +27,11 @@ std::string cell_name(int group, int j) { return "ch" + std::to_string(group) + 
 std::span<const GroupSortExercise::Row> GroupSortExercise::rows() { return table(); }
 
 const GroupSortExercise::Row* GroupSortExercise::row_of(std::string_view symbol) {
-    for (const auto& r : table())
-        if (symbol == r.symbol) return &r;
-    return nullptr;
+    return RowTable::find(rows(), symbol);
 }
 
 void GroupSortExercise::bind_all(platform::Registry& registry) {
-    for (const auto& r : table()) registry.bind(r.symbol, [&r] { return std::make_shared<GroupSortExercise>(r); });
+    RowTable::bind<GroupSortExercise>(registry, rows());
 }
 
 GroupSortExercise::GroupSortExercise(const Row& row) : DragExercise(row.protocol, Options{}), row_(row) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/RowTable.h"
 #include "exercises/ArmedControl.h"
 #include "platform/Registry.h"
 #include "platform/Stage.h"
@@ -27,13 +28,11 @@ constexpr const char* kRedraw = "drawLine";
 std::span<const LineMatchExercise::Row> LineMatchExercise::rows() { return kRows; }
 
 const LineMatchExercise::Row* LineMatchExercise::row_of(std::string_view symbol) {
-    for (const auto& r : kRows)
-        if (symbol == r.symbol) return &r;
-    return nullptr;
+    return RowTable::find(rows(), symbol);
 }
 
 void LineMatchExercise::bind_all(platform::Registry& registry) {
-    for (const auto& r : kRows) registry.bind(r.symbol, [&r] { return std::make_shared<LineMatchExercise>(r); });
+    RowTable::bind<LineMatchExercise>(registry, rows());
 }
 
 LineMatchExercise::LineMatchExercise(const Row& row) : DragExercise(row.protocol, kOptions), row_(row) {

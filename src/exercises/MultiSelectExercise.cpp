@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/RowTable.h"
 #include "common/TwoStateButton.h"
 #include "exercises/ArmedControl.h"
 #include "platform/Registry.h"
@@ -35,13 +36,11 @@ const std::vector<MultiSelectExercise::Row>& table() {
 std::span<const MultiSelectExercise::Row> MultiSelectExercise::rows() { return table(); }
 
 const MultiSelectExercise::Row* MultiSelectExercise::row_of(std::string_view symbol) {
-    for (const auto& r : table())
-        if (symbol == r.symbol) return &r;
-    return nullptr;
+    return RowTable::find(rows(), symbol);
 }
 
 void MultiSelectExercise::bind_all(platform::Registry& registry) {
-    for (const auto& r : table()) registry.bind(r.symbol, [&r] { return std::make_shared<MultiSelectExercise>(r); });
+    RowTable::bind<MultiSelectExercise>(registry, rows());
 }
 
 MultiSelectExercise::MultiSelectExercise(const Row& row) : Exercise(row.protocol), row_(row) {

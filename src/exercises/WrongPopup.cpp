@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/RowTable.h"
 #include "common/SoundSlot.h"
 #include "platform/Registry.h"
 #include "platform/Stage.h"
@@ -27,7 +28,7 @@ const char* WrongPopup::symbol_for(int unit) {
 }
 
 void WrongPopup::bind_all(platform::Registry& registry) {
-    for (const auto& r : kRows) registry.bind(r.symbol, [&r] { return std::make_shared<WrongPopup>(r); });
+    RowTable::bind<WrongPopup>(registry, rows());
 }
 
 const std::string& WrongPopup::sound_path() {

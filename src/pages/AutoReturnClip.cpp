@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/RowTable.h"
 #include "platform/Registry.h"
 #include "platform/Stage.h"
 
@@ -22,13 +23,11 @@ constexpr std::array<AutoReturnClip::Row, 3> kRows{{
 std::span<const AutoReturnClip::Row> AutoReturnClip::rows() { return kRows; }
 
 const AutoReturnClip::Row* AutoReturnClip::row_of(std::string_view symbol) {
-    for (const auto& r : kRows)
-        if (symbol == r.name) return &r;
-    return nullptr;
+    return RowTable::find(rows(), symbol);
 }
 
 void AutoReturnClip::bind_all(platform::Registry& registry) {
-    for (const auto& r : kRows) registry.bind(r.name, [&r] { return std::make_shared<AutoReturnClip>(r); });
+    RowTable::bind<AutoReturnClip>(registry, rows());
 }
 
 AutoReturnClip::AutoReturnClip(const Row& row) : returnSeconds(row.returnSeconds), row_(row) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/ChildRow.h"
+#include "common/RowTable.h"
 #include "common/TwoStateButton.h"
 #include "platform/Registry.h"
 #include "platform/Stage.h"
@@ -28,13 +29,11 @@ constexpr const char* kBase = "read";
 std::span<const ListenStrip::Row> ListenStrip::rows() { return kRows; }
 
 const ListenStrip::Row* ListenStrip::row_of(std::string_view symbol) {
-    for (const auto& r : kRows)
-        if (symbol == r.name) return &r;
-    return nullptr;
+    return RowTable::find(rows(), symbol);
 }
 
 void ListenStrip::bind_all(platform::Registry& registry) {
-    for (const auto& r : kRows) registry.bind(r.name, [&r] { return std::make_shared<ListenStrip>(r); });
+    RowTable::bind<ListenStrip>(registry, rows());
 }
 
 std::string ListenStrip::word_path(unsigned n) { return "AllUn/un1/sounds/word" + std::to_string(n) + ".mp3"; }

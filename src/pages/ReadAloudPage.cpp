@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/ChildRow.h"
+#include "common/RowTable.h"
 #include "common/TwoStateButton.h"
 #include "platform/Registry.h"
 #include "platform/SoundService.h"
@@ -95,13 +96,11 @@ void hide_boxes(platform::Clip& page, unsigned count) {
 std::span<const ReadAloudPage::Row> ReadAloudPage::rows() { return kRows; }
 
 const ReadAloudPage::Row* ReadAloudPage::row_of(std::string_view symbol) {
-    for (const auto& r : kRows)
-        if (symbol == r.name) return &r;
-    return nullptr;
+    return RowTable::find(rows(), symbol);
 }
 
 void ReadAloudPage::bind_all(platform::Registry& registry) {
-    for (const auto& r : kRows) registry.bind(r.name, [&r] { return std::make_shared<ReadAloudPage>(r); });
+    RowTable::bind<ReadAloudPage>(registry, rows());
 }
 
 std::string ReadAloudPage::sound_path(const Row& row, Kind kind, int pager_frame, int holder_frame, unsigned n) {

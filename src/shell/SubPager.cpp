@@ -1,5 +1,7 @@
 #include "shell/SubPager.h"
 
+#include <vector>
+
 #include "common/DimmedControl.h"
 #include "platform/Stage.h"
 
@@ -8,7 +10,7 @@ namespace book {
 using platform::EventType;
 using platform::PointerEvent;
 
-const std::vector<SubPager::Row>& SubPager::rows() {
+std::span<const SubPager::Row> SubPager::rows() {
     static const std::vector<Row> table = {
         {"Symbol3copy8_34", true},
         {"Symbol4copy6copy3_273", false},

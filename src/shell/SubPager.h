@@ -1,7 +1,7 @@
 #pragma once
 
+#include <span>
 #include <string>
-#include <vector>
 
 #include "common/ColourOwner.h"
 #include "platform/Clip.h"
@@ -19,7 +19,7 @@ public:
         bool stopsAllOnNext;
     };
 
-    static const std::vector<Row>& rows();
+    static std::span<const Row> rows();
     static const std::string& click_path();
 
     explicit SubPager(const Row& row);

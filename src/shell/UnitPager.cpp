@@ -1,5 +1,7 @@
 #include "shell/UnitPager.h"
 
+#include <vector>
+
 #include "common/ChildRow.h"
 #include "common/DimmedControl.h"
 #include "common/SoundSlot.h"
@@ -15,7 +17,7 @@ namespace {
 constexpr int kTabs = 3;
 }
 
-const std::vector<UnitPager::Row>& UnitPager::rows() {
+std::span<const UnitPager::Row> UnitPager::rows() {
     static const std::vector<Row> table = {
         {"Unit5_A", 5, 13, {2}},
         {"Unit6_A", 6, 11, {2}},

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "common/ColourOwner.h"
 #include "platform/Clip.h"
@@ -30,7 +30,7 @@ public:
     };
 
     // Unit5_A to Unit9_A, in the order of the units.
-    static const std::vector<Row>& rows();
+    static std::span<const Row> rows();
 
     static std::string narration_path(int unit, int frame);
     static const std::string& click_path();
