@@ -3,9 +3,7 @@
 #include <array>
 
 #include "common/RowTable.h"
-#include "common/SoundSlot.h"
 #include "platform/Registry.h"
-#include "platform/Stage.h"
 
 namespace book {
 
@@ -21,11 +19,7 @@ constexpr std::array<GoodPopup::Row, 5> kRows{{
 
 std::span<const GoodPopup::Row> GoodPopup::rows() { return kRows; }
 
-const char* GoodPopup::symbol_for(int unit) {
-    for (const auto& r : kRows)
-        if (r.unit == unit) return r.symbol;
-    return nullptr;
-}
+const char* GoodPopup::symbol_for(int unit) { return symbol_for_unit(rows(), unit); }
 
 void GoodPopup::bind_all(platform::Registry& registry) {
     RowTable::bind<GoodPopup>(registry, rows());
@@ -37,13 +31,6 @@ const std::string& GoodPopup::sound_path() {
 }
 
 // Frame 1 has no script: a new popup shows it for one displayed frame and plays on.
-GoodPopup::GoodPopup(const Row& row) : row_(row) {
-    set_frame_script(2, [this] { on_frame2(); });
-}
-
-void GoodPopup::on_frame2() {
-    stop();
-    SoundSlot(mySound0, myChannel0).play(stage().sound(), sound_path());
-}
+GoodPopup::GoodPopup(const Row& row) : FeedbackPopup(row, sound_path()) {}
 
 }  // namespace book

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
-#include "platform/Clip.h"
-#include "platform/SoundService.h"
+#include "exercises/FeedbackPopup.h"
 
 namespace platform {
 class Registry;
@@ -17,17 +13,12 @@ namespace book {
 
 // The well-done popup of a unit (Good5a .. Good9a): one class, one row per unit.
 // A new popup plays from frame 1 into frame 2, stops there and plays the success sound
-// through its own slot. It stops no other sound, and closing it does not stop its own.
+// through its own slot (see FeedbackPopup).
 //
 // A family never makes one itself: Exercise::show_good_popup makes, places, adds and
 // wires it, and Exercise::close_good_popup removes it (see Exercise.h).
-class GoodPopup : public platform::Clip {
+class GoodPopup : public FeedbackPopup {
 public:
-    struct Row {
-        const char* symbol;
-        int unit;
-    };
-
     static std::span<const Row> rows();
     // The popup symbol of unit 5..9, or nullptr.
     static const char* symbol_for(int unit);
@@ -35,15 +26,6 @@ public:
     static const std::string& sound_path();  // "AllUn/effect/true.mp3"
 
     explicit GoodPopup(const Row& row);
-    const Row& row() const { return row_; }
-
-    // The popup's own sound slot.
-    std::shared_ptr<platform::Sound> mySound0;
-    std::optional<platform::Channel> myChannel0;
-
-private:
-    void on_frame2();
-    const Row& row_;
 };
 
 }  // namespace book

@@ -3,9 +3,7 @@
 #include <array>
 
 #include "common/RowTable.h"
-#include "common/SoundSlot.h"
 #include "platform/Registry.h"
-#include "platform/Stage.h"
 
 namespace book {
 
@@ -21,11 +19,7 @@ constexpr std::array<WrongPopup::Row, 5> kRows{{
 
 std::span<const WrongPopup::Row> WrongPopup::rows() { return kRows; }
 
-const char* WrongPopup::symbol_for(int unit) {
-    for (const auto& r : kRows)
-        if (r.unit == unit) return r.symbol;
-    return nullptr;
-}
+const char* WrongPopup::symbol_for(int unit) { return symbol_for_unit(rows(), unit); }
 
 void WrongPopup::bind_all(platform::Registry& registry) {
     RowTable::bind<WrongPopup>(registry, rows());
@@ -37,14 +31,8 @@ const std::string& WrongPopup::sound_path() {
 }
 
 // Frames from 3 on carry no script: the popup rests where it was sent, in silence.
-WrongPopup::WrongPopup(const Row& row) : row_(row) {
+WrongPopup::WrongPopup(const Row& row) : FeedbackPopup(row, sound_path()) {
     set_frame_script(1, [this] { stop(); });
-    set_frame_script(2, [this] { on_frame2(); });
-}
-
-void WrongPopup::on_frame2() {
-    stop();
-    SoundSlot(mySound0, myChannel0).play(stage().sound(), sound_path());
 }
 
 }  // namespace book

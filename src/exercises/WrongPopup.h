@@ -1,12 +1,9 @@
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <span>
 #include <string>
 
-#include "platform/Clip.h"
-#include "platform/SoundService.h"
+#include "exercises/FeedbackPopup.h"
 
 namespace platform {
 class Registry;
@@ -16,18 +13,13 @@ namespace book {
 
 // The try-again popup of a unit (Wrong5a .. Wrong9a): one class, one row per unit.
 // It rests on frame 1 when made; entering frame 2 stops it there and plays the failure
-// sound through its own slot; later frames (the content may have some) are silent.
-// The exercise chooses the frame (Exercise::Protocol::wrong_frame).
+// sound through its own slot (see FeedbackPopup); later frames (the content may have
+// some) are silent. The exercise chooses the frame (Exercise::Protocol::wrong_frame).
 //
 // A family never makes one itself: Exercise::show_wrong_popup makes, places, adds,
 // sends and wires it, and Exercise::close_wrong_popup removes it (see Exercise.h).
-class WrongPopup : public platform::Clip {
+class WrongPopup : public FeedbackPopup {
 public:
-    struct Row {
-        const char* symbol;
-        int unit;
-    };
-
     static std::span<const Row> rows();
     // The popup symbol of unit 5..9, or nullptr.
     static const char* symbol_for(int unit);
@@ -35,15 +27,6 @@ public:
     static const std::string& sound_path();  // "AllUn/effect/false.mp3"
 
     explicit WrongPopup(const Row& row);
-    const Row& row() const { return row_; }
-
-    // The popup's own sound slot.
-    std::shared_ptr<platform::Sound> mySound0;
-    std::optional<platform::Channel> myChannel0;
-
-private:
-    void on_frame2();
-    const Row& row_;
 };
 
 }  // namespace book
