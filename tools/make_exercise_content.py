@@ -4,31 +4,14 @@ every exercise shares, and the multi-select and choice-rows exercises of the dem
 
 Run from anywhere: python3 tools/make_exercise_content.py
 """
-import json
 import os
+
+from content_common import INK, SOFT, UNIT_COLOUR, dump_symbols, rect, text, write
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "content", "exercises.json")
 
-UNIT_COLOUR = {5: "#e07a2f", 6: "#d6a21e", 7: "#2f9e6e", 8: "#3b82c4", 9: "#8a5cc2"}
-INK = "#2d3a48"
-SOFT = "#5b6b7c"
-
 symbols = {}
-
-
-def rect(x, y, w, h, fill, **kw):
-    r = {"kind": "rect", "x": x, "y": y, "w": w, "h": h, "fill": fill}
-    r.update(kw)
-    return r
-
-
-def text(x, y, w, h, t, size=22, colour=INK, align="left", bold=False, **kw):
-    r = {"kind": "text", "x": x, "y": y, "w": w, "h": h, "text": t, "size": size, "colour": colour, "align": align}
-    if bold:
-        r["bold"] = True
-    r.update(kw)
-    return r
 
 
 # ---------------------------------------------------------------- shared controls
@@ -286,19 +269,7 @@ choice_rows("Symbol54copy3_384", 9, "Simple machines. Choose the right word.", [
 
 
 def main():
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write('{\n  "symbols": {\n')
-        names = list(symbols)
-        for i, name in enumerate(names):
-            s = symbols[name]
-            head = {k: v for k, v in s.items() if k != "placements"}
-            head_txt = json.dumps(head, ensure_ascii=False)[1:-1]
-            f.write('    %s: {%s, "placements": [\n' % (json.dumps(name), head_txt))
-            pl = s["placements"]
-            for j, p in enumerate(pl):
-                f.write("      " + json.dumps(p, ensure_ascii=False) + ("," if j + 1 < len(pl) else "") + "\n")
-            f.write("    ]}" + ("," if i + 1 < len(names) else "") + "\n")
-        f.write("  }\n}\n")
+    write(OUT, dump_symbols(symbols))
 
 
 if __name__ == "__main__":

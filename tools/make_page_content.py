@@ -18,6 +18,8 @@ import os
 import re
 import sys
 
+from content_common import dump_symbols, write
+
 APP = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CONTENT = os.path.join(APP, "content")
 
@@ -417,26 +419,6 @@ def holder_symbol(symbol, p):
     if k > 1:
         s["stops"] = [k]
     return s
-
-
-def dump_symbols(symbols):
-    lines = ['{', '  "symbols": {']
-    items = list(symbols.items())
-    for n, (name, s) in enumerate(items):
-        head = {k: v for k, v in s.items() if k != "placements"}
-        head_txt = json.dumps(head, ensure_ascii=False)[1:-1]
-        lines.append('    %s: {%s%s"placements": [' % (json.dumps(name), head_txt, ", " if head_txt else ""))
-        pl = s["placements"]
-        for i, p in enumerate(pl):
-            lines.append("      " + json.dumps(p, ensure_ascii=False) + ("," if i + 1 < len(pl) else ""))
-        lines.append("    ]}" + ("," if n + 1 < len(items) else ""))
-    lines += ['  }', '}', '']
-    return "\n".join(lines)
-
-
-def write(path, text_):
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text_)
 
 
 def with_holders(raw, pages):
