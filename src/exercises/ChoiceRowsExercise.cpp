@@ -149,8 +149,6 @@ void ChoiceRowsExercise::numberOfTry() {
 
 void ChoiceRowsExercise::removeTry(platform::PointerEvent&) { close_wrong_popup("removeTry"); }
 
-void ChoiceRowsExercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }
-
 void ChoiceRowsExercise::createRefreshBtn() {
     if (platform::Clip* again = child("againBtn"))
         ArmedControl::arm(*again, *this, "PlayAgain", [this](platform::PointerEvent& e) { PlayAgain(e); },

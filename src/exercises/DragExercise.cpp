@@ -154,4 +154,10 @@ void DragExercise::dropObj(platform::PointerEvent&) {
     }
 }
 
+void DragExercise::checkPostions() {
+    show_wrong_popup("removefeedBack", [this](platform::PointerEvent& e) { removefeedBack(e); });
+}
+
+void DragExercise::removefeedBack(platform::PointerEvent&) { close_wrong_popup("removefeedBack"); }
+
 }  // namespace book

@@ -74,6 +74,10 @@ public:
     // Every target free and every item's record cleared.
     void free_all();
 
+    // --- the try-again popup of a drag exercise, closed by its exitTry with removefeedBack
+    void checkPostions();
+    void removefeedBack(platform::PointerEvent& e);
+
 protected:
     // Called at a press once currentObj is set, before the item is raised and dragged.
     virtual void pressed(int /*k*/) {}

@@ -83,14 +83,6 @@ void DragMatchAltExercise::checkWords(platform::PointerEvent&) {
     for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) lock(k);
 }
 
-void DragMatchAltExercise::checkPostions() {
-    show_wrong_popup("removefeedBack", [this](platform::PointerEvent& e) { removefeedBack(e); });
-}
-
-void DragMatchAltExercise::removefeedBack(platform::PointerEvent&) { close_wrong_popup("removefeedBack"); }
-
-void DragMatchAltExercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }
-
 void DragMatchAltExercise::playAgain(platform::PointerEvent&) {
     if (platform::Clip* again = control("againBtn")) ArmedControl::disarm(*again, *this, "playAgain");
     if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");

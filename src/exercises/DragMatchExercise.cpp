@@ -88,14 +88,6 @@ void DragMatchExercise::checkWords(platform::PointerEvent&) {
     for (int k = 0; k < n; ++k) lock(k);
 }
 
-void DragMatchExercise::checkPostions() {
-    show_wrong_popup("removefeedBack", [this](platform::PointerEvent& e) { removefeedBack(e); });
-}
-
-void DragMatchExercise::removefeedBack(platform::PointerEvent&) { close_wrong_popup("removefeedBack"); }
-
-void DragMatchExercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }
-
 void DragMatchExercise::playAgain(platform::PointerEvent&) {
     if (platform::Clip* again = control("againBtn")) ArmedControl::disarm(*again, *this, "playAgain");
     if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");

@@ -34,9 +34,6 @@ public:
 
     void init();
     void checkWords(platform::PointerEvent& e);
-    void checkPostions();
-    void removefeedBack(platform::PointerEvent& e);
-    void removegood(platform::PointerEvent& e);
     void playAgain(platform::PointerEvent& e);
 
 private:

@@ -113,6 +113,8 @@ void Exercise::close_wrong_popup(const std::string& close_name) {
     if (popup->parent() == this) remove_child(*popup);
 }
 
+void Exercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }
+
 void Exercise::init0() {
     voicesNum = 1;
     ReadButton::wire_row(*this, kQuestionBase, voicesNum, platform::EventType::Click, "navegatevoices",

@@ -27,8 +27,8 @@ class WrongPopup;
 // family's own handlers do the rest through these steps:
 //   judging right   -> show_good_popup("removegood", [this](auto& e) { removegood(e); })
 //   judging wrong   -> show_wrong_popup("removeTry", ...)  (counter + 1, frame by rule)
-//   removegood(e)   -> close_good_popup("removegood")
-//   removeTry(e)    -> close_wrong_popup("removeTry")     (or "removefeedBack")
+//   removegood(e)   -> close_good_popup("removegood")     (Exercise::removegood)
+//   removeTry(e)    -> close_wrong_popup("removeTry")     (or DragExercise::removefeedBack)
 //   again           -> close_good_popup(..), close_wrong_popup(..), counter = 1
 // Controls are armed and disarmed with ArmedControl. Every sound path comes from the
 // static functions below, so the book's sound list can be built from the rows.
@@ -87,6 +87,8 @@ public:
     // field; nothing else changes and the popup's sound plays on. No open popup: nothing.
     void close_good_popup(const std::string& close_name);
     void close_wrong_popup(const std::string& close_name);
+    // The handler every family gives its GoodPopup's exitTry: close_good_popup("removegood").
+    void removegood(platform::PointerEvent& e);
 
     // --- the question button (read0)
     void init0();

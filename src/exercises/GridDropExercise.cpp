@@ -113,13 +113,8 @@ void GridDropExercise::checkAnswer(platform::PointerEvent&) {
         unlock(c);
         it.dropObj = -1;
     }
-    if (flagAllRight == 0)
-        show_wrong_popup("removefeedBack", [this](platform::PointerEvent& e) { removefeedBack(e); });
+    if (flagAllRight == 0) checkPostions();
 }
-
-void GridDropExercise::removefeedBack(platform::PointerEvent&) { close_wrong_popup("removefeedBack"); }
-
-void GridDropExercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }
 
 // Homes, controls and popups stay as they are.
 void GridDropExercise::playAgain(platform::PointerEvent&) {

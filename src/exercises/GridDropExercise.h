@@ -47,8 +47,6 @@ public:
     void init();
     void dropArrBlankTrue();
     void checkAnswer(platform::PointerEvent& e);
-    void removefeedBack(platform::PointerEvent& e);
-    void removegood(platform::PointerEvent& e);
     void playAgain(platform::PointerEvent& e);
 
 private:

@@ -88,14 +88,10 @@ void GroupSortExercise::checkWords(platform::PointerEvent&) {
 }
 
 void GroupSortExercise::checkPostions() {
-    show_wrong_popup("removefeedBack", [this](platform::PointerEvent& e) { removefeedBack(e); });
+    DragExercise::checkPostions();
     // The right items keep to their cells from now on.
     for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) record_home(k);
 }
-
-void GroupSortExercise::removefeedBack(platform::PointerEvent&) { close_wrong_popup("removefeedBack"); }
-
-void GroupSortExercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }
 
 void GroupSortExercise::playAgain(platform::PointerEvent&) {
     for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) {

@@ -37,9 +37,8 @@ public:
 
     void init();
     void checkWords(platform::PointerEvent& e);
+    // DragExercise::checkPostions, then every item's home is where it lies.
     void checkPostions();
-    void removefeedBack(platform::PointerEvent& e);
-    void removegood(platform::PointerEvent& e);
     void playAgain(platform::PointerEvent& e);
 
 private:

@@ -115,13 +115,9 @@ void LineMatchExercise::checkWords(platform::PointerEvent&) {
 }
 
 void LineMatchExercise::checkPostions() {
-    show_wrong_popup("removefeedBack", [this](platform::PointerEvent& e) { removefeedBack(e); });
+    DragExercise::checkPostions();
     stage().clear_every_frame(*this, kRedraw);
 }
-
-void LineMatchExercise::removefeedBack(platform::PointerEvent&) { close_wrong_popup("removefeedBack"); }
-
-void LineMatchExercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }
 
 void LineMatchExercise::playAgain(platform::PointerEvent&) {
     if (platform::Clip* again = control("againBtn")) ArmedControl::disarm(*again, *this, "playAgain");

@@ -45,9 +45,8 @@ public:
     void drawLine();
     bool redrawing() const;
     void checkWords(platform::PointerEvent& e);
+    // DragExercise::checkPostions, then the per-frame redraw stops.
     void checkPostions();
-    void removefeedBack(platform::PointerEvent& e);
-    void removegood(platform::PointerEvent& e);
     void playAgain(platform::PointerEvent& e);
 
 protected:

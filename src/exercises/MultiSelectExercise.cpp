@@ -112,8 +112,6 @@ void MultiSelectExercise::numberOfTry() {
 
 void MultiSelectExercise::removeTry(platform::PointerEvent&) { close_wrong_popup("removeTry"); }
 
-void MultiSelectExercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }
-
 void MultiSelectExercise::createRefreshBtn() {
     if (platform::Clip* again = child("againBtn"))
         ArmedControl::arm(*again, *this, "PlayAgain", [this](platform::PointerEvent& e) { PlayAgain(e); },

@@ -46,7 +46,6 @@ public:
     void finalResult(platform::PointerEvent& e);
     void numberOfTry();
     void removeTry(platform::PointerEvent& e);
-    void removegood(platform::PointerEvent& e);
     void createRefreshBtn();
     void removeRefreshBtn();
     void PlayAgain(platform::PointerEvent& e);
