@@ -62,7 +62,7 @@ std::string ChoiceRowsExercise::choice_name(unsigned row, unsigned choice) {
     return "ch" + std::to_string(row) + std::to_string(choice);
 }
 
-ChoiceRowsExercise::ChoiceRowsExercise(const Row& row) : Exercise(row.protocol), row_(row) {
+ChoiceRowsExercise::ChoiceRowsExercise(const Row& row) : SelectExercise(row.protocol), row_(row) {
     set_frame_script(1, [this] { enter(); });
 }
 
@@ -141,22 +141,6 @@ void ChoiceRowsExercise::finalResult(platform::PointerEvent&) {
     for (unsigned q = 1; q <= numOfQuestion; ++q)
         for (unsigned c = 1; c <= numOfChoices; ++c)
             if (platform::Clip* choice = child(choice_name(q, c))) choice->set_pointer_input(false);
-}
-
-void ChoiceRowsExercise::numberOfTry() {
-    show_wrong_popup("removeTry", [this](platform::PointerEvent& ev) { removeTry(ev); });
-}
-
-void ChoiceRowsExercise::removeTry(platform::PointerEvent&) { close_wrong_popup("removeTry"); }
-
-void ChoiceRowsExercise::createRefreshBtn() {
-    if (platform::Clip* again = child("againBtn"))
-        ArmedControl::arm(*again, *this, "PlayAgain", [this](platform::PointerEvent& e) { PlayAgain(e); },
-                          Input::Switch);
-}
-
-void ChoiceRowsExercise::removeRefreshBtn() {
-    if (platform::Clip* again = child("againBtn")) ArmedControl::disarm(*again, *this, "PlayAgain", Input::Switch);
 }
 
 // Stops no sound and leaves checkBtn as it is.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exercises/Exercise.h"
+#include "exercises/SelectExercise.h"
 
 namespace platform {
 class Registry;
@@ -19,7 +19,7 @@ namespace book {
 // exercise on its highlight frame, laid over the picked choice. The judging takes the
 // highlight off every wrong or unpicked row. Plays and stops no sound of its own.
 // The eight exercises of the book are this one class with a row each.
-class ChoiceRowsExercise : public Exercise {
+class ChoiceRowsExercise : public SelectExercise {
 public:
     struct Row {
         const char* symbol;
@@ -50,11 +50,7 @@ public:
     void creatSelectors(unsigned q);
     void selectAnswer(platform::PointerEvent& e);
     void finalResult(platform::PointerEvent& e);
-    void numberOfTry();
-    void removeTry(platform::PointerEvent& e);
-    void createRefreshBtn();
-    void removeRefreshBtn();
-    void PlayAgain(platform::PointerEvent& e);
+    void PlayAgain(platform::PointerEvent& e) override;
     void removeAround();
 
 private:

@@ -43,7 +43,7 @@ void MultiSelectExercise::bind_all(platform::Registry& registry) {
     RowTable::bind<MultiSelectExercise>(registry, rows());
 }
 
-MultiSelectExercise::MultiSelectExercise(const Row& row) : Exercise(row.protocol), row_(row) {
+MultiSelectExercise::MultiSelectExercise(const Row& row) : SelectExercise(row.protocol), row_(row) {
     set_frame_script(1, [this] { enter(); });
 }
 
@@ -104,22 +104,6 @@ void MultiSelectExercise::finalResult(platform::PointerEvent&) {
     createRefreshBtn();
     for (unsigned i = 1; i < numOfQuestion; ++i)
         if (platform::Clip* item = child(item_name(i))) item->set_pointer_input(false);
-}
-
-void MultiSelectExercise::numberOfTry() {
-    show_wrong_popup("removeTry", [this](platform::PointerEvent& ev) { removeTry(ev); });
-}
-
-void MultiSelectExercise::removeTry(platform::PointerEvent&) { close_wrong_popup("removeTry"); }
-
-void MultiSelectExercise::createRefreshBtn() {
-    if (platform::Clip* again = child("againBtn"))
-        ArmedControl::arm(*again, *this, "PlayAgain", [this](platform::PointerEvent& e) { PlayAgain(e); },
-                          Input::Switch);
-}
-
-void MultiSelectExercise::removeRefreshBtn() {
-    if (platform::Clip* again = child("againBtn")) ArmedControl::disarm(*again, *this, "PlayAgain", Input::Switch);
 }
 
 // Leaves checkBtn as it is and the question button alone.

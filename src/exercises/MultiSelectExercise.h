@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exercises/Exercise.h"
+#include "exercises/SelectExercise.h"
 
 namespace platform {
 class Registry;
@@ -17,7 +17,7 @@ namespace book {
 // right exactly when the ticked set is the set of right items. After a failure the
 // wrong picks are unticked and the right ones stay; the again step silences every sound
 // and starts afresh. The seven exercises of the book are this one class with a row each.
-class MultiSelectExercise : public Exercise {
+class MultiSelectExercise : public SelectExercise {
 public:
     struct Row {
         const char* symbol;
@@ -44,11 +44,7 @@ public:
     void init();
     void select(platform::PointerEvent& e);
     void finalResult(platform::PointerEvent& e);
-    void numberOfTry();
-    void removeTry(platform::PointerEvent& e);
-    void createRefreshBtn();
-    void removeRefreshBtn();
-    void PlayAgain(platform::PointerEvent& e);
+    void PlayAgain(platform::PointerEvent& e) override;
 
 private:
     void enter();
