@@ -52,6 +52,11 @@ void DragExercise::set_targets(const std::string& base, int count) {
     set_targets(names);
 }
 
+void DragExercise::scan_in_order(int count) {
+    scan.clear();
+    for (int t = 0; t < count; ++t) scan.push_back(t);
+}
+
 void DragExercise::record_home(int k) {
     if (platform::Clip* c = item(k)) {
         auto& it = DragArr[static_cast<std::size_t>(k)];

@@ -62,6 +62,8 @@ public:
     void set_items(const std::string& base, int count);
     void set_targets(const std::vector<std::string>& names);
     void set_targets(const std::string& base, int count);
+    // A drop visits targets 0 .. count-1, each once, in that order.
+    void scan_in_order(int count);
     void record_home(int k);
     // The press handler, no pointer input for the item's children, the hand cursor on.
     void wire_item(int k);

@@ -42,8 +42,7 @@ void DragMatchAltExercise::enter() {
     DragArrN.clear();
     for (int k = 0; k < kItems; ++k) DragArrN.push_back(k);
     set_targets("drop", kItems);
-    scan.clear();
-    for (int t = 0; t < kItems; ++t) scan.push_back(t);
+    scan_in_order(kItems);
     flagDrag = false;
     init();
 }

@@ -49,8 +49,7 @@ void DragMatchExercise::enter() {
     begin_exercise();
     set_items("drag", row_.items);
     set_targets("drop", row_.items);
-    scan.clear();
-    for (int t = 0; t < row_.items; ++t) scan.push_back(t);
+    scan_in_order(row_.items);
     flagDrag = false;
     init();
 }

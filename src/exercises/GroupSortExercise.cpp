@@ -49,8 +49,7 @@ void GroupSortExercise::enter() {
     for (int g = 0; g < groups; ++g)
         for (int j = 0; j < numOfChoose; ++j) cells.push_back(cell_name(g, j));
     set_targets(cells);
-    scan.clear();
-    for (int t = 0; t < static_cast<int>(cells.size()); ++t) scan.push_back(t);
+    scan_in_order(static_cast<int>(cells.size()));
     flagDrag = false;
     init();
 }

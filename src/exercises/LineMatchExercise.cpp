@@ -43,8 +43,7 @@ void LineMatchExercise::enter() {
     begin_exercise(row_.stops_clip);
     set_items("drag", row_.items);
     set_targets("drop", row_.items);
-    scan.clear();
-    for (int t = 0; t < row_.items; ++t) scan.push_back(t);
+    scan_in_order(row_.items);
     flagDrag = false;
     init();
 }
