@@ -145,9 +145,7 @@ void ChoiceRowsExercise::finalResult(platform::PointerEvent&) {
 
 // Stops no sound and leaves checkBtn as it is.
 void ChoiceRowsExercise::PlayAgain(platform::PointerEvent&) {
-    close_good_popup("removegood");
-    close_wrong_popup("removeTry");
-    counter = 1;
+    start_over("removeTry");
     yourAns.clear();
     removeRefreshBtn();
     removeAround();

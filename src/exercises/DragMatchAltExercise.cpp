@@ -89,9 +89,7 @@ void DragMatchAltExercise::playAgain(platform::PointerEvent&) {
         send_home(k);
         unlock(k);
     }
-    close_good_popup("removegood");
-    close_wrong_popup("removefeedBack");
-    counter = 1;
+    start_over("removefeedBack");
     init();
 }
 

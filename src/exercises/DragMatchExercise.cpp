@@ -97,9 +97,7 @@ void DragMatchExercise::playAgain(platform::PointerEvent&) {
         DropArr[static_cast<std::size_t>(k)].Balnk = true;
         DragArr[static_cast<std::size_t>(k)].dropObj = -1;
     }
-    close_good_popup("removegood");
-    close_wrong_popup("removefeedBack");
-    counter = 1;
+    start_over("removefeedBack");
     init();
 }
 

@@ -115,6 +115,12 @@ void Exercise::close_wrong_popup(const std::string& close_name) {
 
 void Exercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }
 
+void Exercise::start_over(const std::string& wrong_close_name) {
+    close_good_popup("removegood");
+    close_wrong_popup(wrong_close_name);
+    counter = 1;
+}
+
 void Exercise::init0() {
     voicesNum = 1;
     ReadButton::wire_row(*this, kQuestionBase, voicesNum, platform::EventType::Click, "navegatevoices",

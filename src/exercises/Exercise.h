@@ -29,7 +29,7 @@ class WrongPopup;
 //   judging wrong   -> show_wrong_popup("removeTry", ...)  (counter + 1, frame by rule)
 //   removegood(e)   -> close_good_popup("removegood")     (Exercise::removegood)
 //   removeTry(e)    -> close_wrong_popup("removeTry")     (or DragExercise::removefeedBack)
-//   again           -> close_good_popup(..), close_wrong_popup(..), counter = 1
+//   again           -> start_over("removeTry"): close_good_popup(..), close_wrong_popup(..), counter = 1
 // Controls are armed and disarmed with ArmedControl. Every sound path comes from the
 // static functions below, so the book's sound list can be built from the rows.
 class Exercise : public platform::Clip, public ReadSlot {
@@ -89,6 +89,9 @@ public:
     void close_wrong_popup(const std::string& close_name);
     // The handler every family gives its GoodPopup's exitTry: close_good_popup("removegood").
     void removegood(platform::PointerEvent& e);
+    // The protocol's part of an again step: the GoodPopup closed (removegood), the
+    // WrongPopup closed (wrong_close_name), counter back to 1.
+    void start_over(const std::string& wrong_close_name);
 
     // --- the question button (read0)
     void init0();

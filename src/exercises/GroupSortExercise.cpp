@@ -97,9 +97,7 @@ void GroupSortExercise::playAgain(platform::PointerEvent&) {
         send_home(k);
         unlock(k);
     }
-    close_good_popup("removegood");
-    close_wrong_popup("removefeedBack");
-    counter = 1;
+    start_over("removefeedBack");
     init();
 }
 

@@ -127,9 +127,7 @@ void LineMatchExercise::playAgain(platform::PointerEvent&) {
         DragArr[static_cast<std::size_t>(k)].dropObj = -1;
         unlock(k);
     }
-    close_good_popup("removegood");
-    close_wrong_popup("removefeedBack");
-    counter = 1;
+    start_over("removefeedBack");
     init();
 }
 

@@ -111,9 +111,7 @@ void MultiSelectExercise::PlayAgain(platform::PointerEvent&) {
     stage().sound().stop_all();
     for (unsigned i = 1; i < numOfQuestion; ++i)
         if (platform::Clip* item = child(item_name(i))) TwoStateButton::idle(*item);
-    close_good_popup("removegood");
-    close_wrong_popup("removeTry");
-    counter = 1;
+    start_over("removeTry");
     removeRefreshBtn();
     yourAns.clear();
     yourAns_ch.clear();
