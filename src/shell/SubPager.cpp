@@ -4,6 +4,7 @@
 
 #include "common/DimmedControl.h"
 #include "platform/Stage.h"
+#include "shell/PagerArrows.h"
 
 namespace book {
 
@@ -35,13 +36,7 @@ void SubPager::frame1() {
 }
 
 void SubPager::initi() {
-    platform::Clip* back = child("back_mc");
-    platform::Clip* next = child("next_mc");
-    if (back) back->set_hand_cursor(true);
-    if (next) next->set_hand_cursor(true);
-    if (back && current_frame() == 1) DimmedControl::dim(*back, set_brightness(DimmedControl::kDimBrightness));
-    if (next) next->on(EventType::Click, *this, "nextFun", [this](PointerEvent& e) { nextFun(e); });
-    if (back) back->on(EventType::Click, *this, "backFun", [this](PointerEvent& e) { backFun(e); });
+    PagerArrows::wire(*this, *this, [this](PointerEvent& e) { nextFun(e); }, [this](PointerEvent& e) { backFun(e); });
 }
 
 // Opened anew from its file at every step; neither the sound nor its channel is kept.

@@ -7,6 +7,7 @@
 #include "common/SoundSlot.h"
 #include "common/TwoStateButton.h"
 #include "platform/Stage.h"
+#include "shell/PagerArrows.h"
 
 namespace book {
 
@@ -50,13 +51,7 @@ void UnitPager::frame1() {
 }
 
 void UnitPager::initi() {
-    platform::Clip* back = child("back_mc");
-    platform::Clip* next = child("next_mc");
-    if (back) back->set_hand_cursor(true);
-    if (next) next->set_hand_cursor(true);
-    if (back && current_frame() == 1) DimmedControl::dim(*back, set_brightness(DimmedControl::kDimBrightness));
-    if (next) next->on(EventType::Click, *this, "nextFun", [this](PointerEvent& e) { nextFun(e); });
-    if (back) back->on(EventType::Click, *this, "backFun", [this](PointerEvent& e) { backFun(e); });
+    PagerArrows::wire(*this, *this, [this](PointerEvent& e) { nextFun(e); }, [this](PointerEvent& e) { backFun(e); });
     for (int i = 0; i < kTabs; ++i) {
         platform::Clip* tab = ChildRow::child(*this, "btn", i);
         if (!tab) continue;
