@@ -8,7 +8,6 @@
 
 namespace book {
 
-using platform::EventType;
 using platform::PointerEvent;
 
 std::span<const SubPager::Row> SubPager::rows() {
