@@ -1,6 +1,9 @@
 #include "exercises/DragExercise.h"
 
+#include <utility>
+
 #include "common/ChildRow.h"
+#include "exercises/ArmedControl.h"
 #include "platform/Stage.h"
 
 namespace book {
@@ -164,5 +167,18 @@ void DragExercise::checkPostions() {
 }
 
 void DragExercise::removefeedBack(platform::PointerEvent&) { close_wrong_popup("removefeedBack"); }
+
+void DragExercise::judged_right(platform::Handler playAgain) {
+    show_good_popup("removegood", [this](platform::PointerEvent& e) { removegood(e); });
+    if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");
+    if (platform::Clip* again = control("againBtn"))
+        ArmedControl::arm(*again, *this, "playAgain", std::move(playAgain));
+    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) lock(k);
+}
+
+void DragExercise::disarm_check_and_again() {
+    if (platform::Clip* again = control("againBtn")) ArmedControl::disarm(*again, *this, "playAgain");
+    if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");
+}
 
 }  // namespace book

@@ -80,6 +80,14 @@ public:
     void checkPostions();
     void removefeedBack(platform::PointerEvent& e);
 
+    // --- the controls of the families that judge by checkBtn (checkWords) and start again
+    // by againBtn (playAgain)
+    // A right judging: the GoodPopup, checkBtn disarmed, againBtn armed with playAgain,
+    // every item locked.
+    void judged_right(platform::Handler playAgain);
+    // The start of an again step: againBtn disarmed, then checkBtn.
+    void disarm_check_and_again();
+
 protected:
     // Called at a press once currentObj is set, before the item is raised and dragged.
     virtual void pressed(int /*k*/) {}

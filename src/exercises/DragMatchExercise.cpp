@@ -80,16 +80,11 @@ void DragMatchExercise::checkWords(platform::PointerEvent&) {
         checkPostions();
         return;
     }
-    show_good_popup("removegood", [this](platform::PointerEvent& e) { removegood(e); });
-    if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");
-    if (platform::Clip* again = control("againBtn"))
-        ArmedControl::arm(*again, *this, "playAgain", [this](platform::PointerEvent& e) { playAgain(e); });
-    for (int k = 0; k < n; ++k) lock(k);
+    judged_right([this](platform::PointerEvent& e) { playAgain(e); });
 }
 
 void DragMatchExercise::playAgain(platform::PointerEvent&) {
-    if (platform::Clip* again = control("againBtn")) ArmedControl::disarm(*again, *this, "playAgain");
-    if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");
+    disarm_check_and_again();
     for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) {
         if (platform::Clip* c = item(k)) c->stop_at(1);
         send_home(k);

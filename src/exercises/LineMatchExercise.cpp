@@ -106,11 +106,7 @@ void LineMatchExercise::checkWords(platform::PointerEvent&) {
         checkPostions();
         return;
     }
-    show_good_popup("removegood", [this](platform::PointerEvent& e) { removegood(e); });
-    if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");
-    if (platform::Clip* again = control("againBtn"))
-        ArmedControl::arm(*again, *this, "playAgain", [this](platform::PointerEvent& e) { playAgain(e); });
-    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) lock(k);
+    judged_right([this](platform::PointerEvent& e) { playAgain(e); });
 }
 
 void LineMatchExercise::checkPostions() {
@@ -119,8 +115,7 @@ void LineMatchExercise::checkPostions() {
 }
 
 void LineMatchExercise::playAgain(platform::PointerEvent&) {
-    if (platform::Clip* again = control("againBtn")) ArmedControl::disarm(*again, *this, "playAgain");
-    if (platform::Clip* check = control("checkBtn")) ArmedControl::disarm(*check, *this, "checkWords");
+    disarm_check_and_again();
     for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) {
         clear_line(k);
         send_home(k);
