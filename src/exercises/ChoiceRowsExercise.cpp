@@ -135,9 +135,7 @@ void ChoiceRowsExercise::finalResult(platform::PointerEvent&) {
         numberOfTry();
         return;
     }
-    show_good_popup("removegood", [this](platform::PointerEvent& ev) { removegood(ev); });
-    if (platform::Clip* check = child("checkBtn")) ArmedControl::disarm(*check, *this, "finalResult", Input::Switch);
-    createRefreshBtn();
+    judged_right();
     for (unsigned q = 1; q <= numOfQuestion; ++q)
         for (unsigned c = 1; c <= numOfChoices; ++c)
             if (platform::Clip* choice = child(choice_name(q, c))) choice->set_pointer_input(false);

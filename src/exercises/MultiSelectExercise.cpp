@@ -99,9 +99,7 @@ void MultiSelectExercise::finalResult(platform::PointerEvent&) {
         numberOfTry();
         return;
     }
-    show_good_popup("removegood", [this](platform::PointerEvent& ev) { removegood(ev); });
-    if (platform::Clip* check = child("checkBtn")) ArmedControl::disarm(*check, *this, "finalResult", Input::Switch);
-    createRefreshBtn();
+    judged_right();
     for (unsigned i = 1; i < numOfQuestion; ++i)
         if (platform::Clip* item = child(item_name(i))) item->set_pointer_input(false);
 }

@@ -22,4 +22,10 @@ void SelectExercise::removeRefreshBtn() {
     if (platform::Clip* again = child("againBtn")) ArmedControl::disarm(*again, *this, "PlayAgain", Input::Switch);
 }
 
+void SelectExercise::judged_right() {
+    show_good_popup("removegood", [this](platform::PointerEvent& ev) { removegood(ev); });
+    if (platform::Clip* check = child("checkBtn")) ArmedControl::disarm(*check, *this, "finalResult", Input::Switch);
+    createRefreshBtn();
+}
+
 }  // namespace book

@@ -16,6 +16,9 @@ public:
     void removeTry(platform::PointerEvent& e);
     void createRefreshBtn();
     void removeRefreshBtn();
+    // A right judging, before the family takes its items' input away: the GoodPopup,
+    // checkBtn disarmed (finalResult), againBtn armed.
+    void judged_right();
     virtual void PlayAgain(platform::PointerEvent& e) = 0;
 };
 
