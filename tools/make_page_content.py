@@ -422,9 +422,15 @@ def holder_symbol(symbol, p):
 
 
 def with_holders(raw, pages):
-    """The pager's file with this unit's holder lines just under its tabs and arrows."""
-    lines = [l for l in raw.split("\n") if '"symbol": "PageHolder' not in l]
-    at = next(i for i, l in enumerate(lines) if '"name": "btn0"' in l)
+    """The pager's file with this unit's holder lines where they stood before, or else
+    just under its tabs and arrows, so that a second run changes nothing else."""
+    old = [l for l in raw.split("\n")]
+    first = next((i for i, l in enumerate(old) if '"symbol": "PageHolder' in l), None)
+    lines = [l for l in old if '"symbol": "PageHolder' not in l]
+    if first is not None:
+        at = first
+    else:
+        at = next(i for i, l in enumerate(lines) if '"name": "btn0"' in l)
     indent = re.match(r"\s*", lines[at]).group(0)
     new = []
     for symbol, p in sorted(pages, key=lambda sp: (sp[1]["pager_frame"], sp[1]["half"] == "right")):
