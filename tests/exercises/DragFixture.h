@@ -17,6 +17,13 @@
 #include "exercises/WrongPopup.h"
 #include "platform/Harness.h"
 
+// Instance names of the drag rows, and whether the log holds a play of a file.
+inline std::string drag(int k) { return "drag" + std::to_string(k); }
+inline std::string drop(int k) { return "drop" + std::to_string(k); }
+inline bool played(const std::vector<std::string>& log, const std::string& path) {
+    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind("play " + path + " ", 0) == 0; });
+}
+
 class DragFixture : public ::testing::Test {
 protected:
     using Log = std::vector<std::string>;

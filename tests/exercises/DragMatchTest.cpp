@@ -13,14 +13,6 @@ using book::ArmedControl;
 using book::DragMatchAltExercise;
 using book::DragMatchExercise;
 
-std::string drag(int k) { return "drag" + std::to_string(k); }
-std::string drop(int k) { return "drop" + std::to_string(k); }
-
-bool played(const std::vector<std::string>& log, const std::string& path) {
-    for (const auto& l : log)
-        if (l.rfind("play " + path + " ", 0) == 0) return true;
-    return false;
-}
 const std::string kFalse = "AllUn/effect/false.mp3";
 const std::string kTrue = "AllUn/effect/true.mp3";
 

@@ -11,12 +11,6 @@ namespace {
 using book::ArmedControl;
 using book::GroupSortExercise;
 
-std::string drag(int k) { return "drag" + std::to_string(k); }
-bool played(const std::vector<std::string>& log, const std::string& path) {
-    for (const auto& l : log)
-        if (l.rfind("play " + path + " ", 0) == 0) return true;
-    return false;
-}
 
 class GroupSort : public DragFixture {
 protected:

@@ -12,13 +12,6 @@ namespace {
 using book::ArmedControl;
 using book::LineMatchExercise;
 
-std::string drag(int k) { return "drag" + std::to_string(k); }
-std::string drop(int k) { return "drop" + std::to_string(k); }
-bool played(const std::vector<std::string>& log, const std::string& path) {
-    for (const auto& l : log)
-        if (l.rfind("play " + path + " ", 0) == 0) return true;
-    return false;
-}
 const std::string kStart = "contents/mainScenes/units/unit3/sounds/sound/word9.mp3";
 
 class LineMatch : public DragFixture {
