@@ -142,18 +142,15 @@ void Clip::sync_placements(int old_frame, std::vector<std::shared_ptr<Clip>>& ma
 void Clip::insert_placed(std::shared_ptr<Clip> c) {
     // Placed children keep their placement order; children added by code stay where they are.
     std::size_t at = 0;
-    bool found_higher = false;
     for (std::size_t i = 0; i < children_.size(); ++i) {
         const int pi = children_[i]->placement_index_;
         if (pi < 0) continue;
         if (pi > c->placement_index_) {
             at = i;
-            found_higher = true;
             break;
         }
         at = i + 1;
     }
-    (void)found_higher;
     c->parent_ = this;
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(c));
     touch();
