@@ -99,6 +99,13 @@ void DragExercise::unlock(int k) {
     if (platform::Clip* c = item(k)) c->set_pointer_input(true);
 }
 
+void DragExercise::send_all_home() {
+    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) {
+        send_home(k);
+        unlock(k);
+    }
+}
+
 void DragExercise::mark_all_free() {
     for (auto& t : DropArr) t.Balnk = true;
 }

@@ -72,6 +72,8 @@ public:
     void send_home(int k);
     void lock(int k);
     void unlock(int k);
+    // Every item home and movable again: the first steps of the again control.
+    void send_all_home();
     void mark_all_free();
     // Every target free and every item's record cleared.
     void free_all();

@@ -80,10 +80,7 @@ void DragMatchAltExercise::checkWords(platform::PointerEvent&) {
 
 void DragMatchAltExercise::playAgain(platform::PointerEvent&) {
     disarm_check_and_again();
-    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) {
-        send_home(k);
-        unlock(k);
-    }
+    send_all_home();
     start_over("removefeedBack");
     init();
 }

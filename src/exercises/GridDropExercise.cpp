@@ -118,10 +118,7 @@ void GridDropExercise::checkAnswer(platform::PointerEvent&) {
 
 // Homes, controls and popups stay as they are.
 void GridDropExercise::playAgain(platform::PointerEvent&) {
-    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) {
-        send_home(k);
-        unlock(k);
-    }
+    send_all_home();
     dropArrBlankTrue();
     free_all();
 }

@@ -93,10 +93,7 @@ void GroupSortExercise::checkPostions() {
 }
 
 void GroupSortExercise::playAgain(platform::PointerEvent&) {
-    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) {
-        send_home(k);
-        unlock(k);
-    }
+    send_all_home();
     start_over("removefeedBack");
     init();
 }
