@@ -91,6 +91,14 @@ protected:
         h.move_to(centre(name));
         h.press();
     }
+    // Whether a press on the item picks it up; the pointer then lets go far from it.
+    bool reacts(const std::string& item) {
+        press_only(item);
+        const bool dragged = h.stage().dragged() == &c(item);
+        h.move_to(nowhere());
+        h.release();
+        return dragged;
+    }
 
     Log heard() { return h.sound().take(); }
     static bool has(const Log& log, const std::string& line) {

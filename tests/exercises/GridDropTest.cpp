@@ -20,13 +20,6 @@ protected:
         for (std::size_t k = 0; k < cells.size(); ++k) drop_on(drag(static_cast<int>(k)), drop(cells[k]));
     }
     bool free(int t) { return e->DropArr[static_cast<std::size_t>(t)].Balnk; }
-    bool reacts(const std::string& item) {
-        press_only(item);
-        const bool dragged = h.stage().dragged() == &c(item);
-        h.move_to(nowhere());
-        h.release();
-        return dragged;
-    }
     GridDropExercise* e = nullptr;
 };
 

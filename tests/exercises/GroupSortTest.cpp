@@ -15,13 +15,6 @@ using book::GroupSortExercise;
 class GroupSort : public DragFixture {
 protected:
     void SetUp() override { e = &make<GroupSortExercise>("Symbol54copy5_194"); }
-    bool reacts(const std::string& item) {
-        press_only(item);
-        const bool dragged = h.stage().dragged() == &c(item);
-        h.move_to(nowhere());
-        h.release();
-        return dragged;
-    }
     GroupSortExercise* e = nullptr;
 };
 
