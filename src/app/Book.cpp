@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "common/RowTable.h"
+#include "exercises/ChoiceRowsExercise.h"
 #include "exercises/DragMatchAltExercise.h"
 #include "exercises/DragMatchExercise.h"
-#include "exercises/ChoiceRowsExercise.h"
 #include "exercises/GoodPopup.h"
-#include "exercises/MultiSelectExercise.h"
 #include "exercises/GridDropExercise.h"
 #include "exercises/GroupSortExercise.h"
 #include "exercises/LineMatchExercise.h"
+#include "exercises/MultiSelectExercise.h"
 #include "exercises/WrongPopup.h"
 #include "pages/AutoReturnClip.h"
 #include "pages/ListenStrip.h"

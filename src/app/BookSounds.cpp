@@ -4,8 +4,8 @@
 
 #include "common/HoverScreen.h"
 #include "exercises/GoodPopup.h"
-#include "exercises/MultiSelectExercise.h"
 #include "exercises/LineMatchExercise.h"
+#include "exercises/MultiSelectExercise.h"
 #include "exercises/WrongPopup.h"
 #include "pages/ListenStrip.h"
 #include "pages/PageSounds.h"
@@ -84,7 +84,8 @@ std::vector<SoundFile> book_sounds(const platform::Library& library) {
         const std::string start = Exercise::start_sound_path(row.protocol.start_sound);
         if (!start.empty()) add(start, "Listen, then choose.");
         if (row.protocol.question && Exercise::holds(*ex, "read0"))
-            add(Exercise::question_path(row.protocol.unit), "Unit " + std::to_string(row.protocol.unit) + ", question 1.");
+            add(Exercise::question_path(row.protocol.unit),
+                "Unit " + std::to_string(row.protocol.unit) + ", question 1.");
     }
 
     // The feedback popups' sounds.

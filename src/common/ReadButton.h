@@ -22,7 +22,7 @@ public:
     };
 
     struct Steps {
-        std::string base;                                            // "read", "par", ...
+        std::string base;  // "read", "par", ...
         std::function<void(unsigned number, platform::Clip& button)> store;
         std::function<void()> reset;
         Mark mark = Mark::Lit;

@@ -17,8 +17,7 @@ namespace book {
 // `name` (the pages).
 class RowTable {
 public:
-    template <class Row>
-    static std::string_view symbol_of(const Row& row) {
+    template <class Row> static std::string_view symbol_of(const Row& row) {
         if constexpr (requires { row.symbol; })
             return row.symbol;
         else
@@ -26,8 +25,7 @@ public:
     }
 
     // The row whose symbol is `symbol`, or nullptr.
-    template <class Row>
-    static const Row* find(std::span<const Row> rows, std::string_view symbol) {
+    template <class Row> static const Row* find(std::span<const Row> rows, std::string_view symbol) {
         for (const Row& r : rows)
             if (symbol_of(r) == symbol) return &r;
         return nullptr;
@@ -35,10 +33,8 @@ public:
 
     // Binds each row's symbol to a factory making T with that row. The factories keep a
     // reference to the row, so the table must be static.
-    template <class T, class Row>
-    static void bind(platform::Registry& registry, std::span<const Row> rows) {
-        for (const Row& r : rows)
-            registry.bind(std::string(symbol_of(r)), [&r] { return std::make_shared<T>(r); });
+    template <class T, class Row> static void bind(platform::Registry& registry, std::span<const Row> rows) {
+        for (const Row& r : rows) registry.bind(std::string(symbol_of(r)), [&r] { return std::make_shared<T>(r); });
     }
 };
 

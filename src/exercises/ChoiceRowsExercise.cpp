@@ -82,8 +82,9 @@ void ChoiceRowsExercise::init() {
         for (unsigned c = 1; c <= numOfChoices; ++c)
             if (platform::Clip* choice = child(choice_name(q, c))) {
                 choice->set_children_pointer_input(false);
-                ArmedControl::arm(*choice, *this, "selectAnswer",
-                                  [this](platform::PointerEvent& e) { selectAnswer(e); }, Input::Switch);
+                ArmedControl::arm(
+                    *choice, *this, "selectAnswer", [this](platform::PointerEvent& e) { selectAnswer(e); },
+                    Input::Switch);
             }
         creatSelectors(q);
     }
@@ -103,8 +104,8 @@ void ChoiceRowsExercise::creatSelectors(unsigned q) {
 
 void ChoiceRowsExercise::selectAnswer(platform::PointerEvent& e) {
     if (platform::Clip* check = child("checkBtn"))
-        ArmedControl::arm(*check, *this, "finalResult", [this](platform::PointerEvent& ev) { finalResult(ev); },
-                          Input::Switch);
+        ArmedControl::arm(
+            *check, *this, "finalResult", [this](platform::PointerEvent& ev) { finalResult(ev); }, Input::Switch);
     platform::Clip* choice = e.current_target;
     if (!choice) return;
     std::string digits;

@@ -24,7 +24,7 @@ public:
     struct Row {
         const char* symbol;
         Protocol protocol;
-        const char* selector;  // the unit's selector symbol
+        const char* selector;    // the unit's selector symbol
         std::vector<int> right;  // the right choice (1 or 2) of rows 1 ..
         int highlight_frame;
     };

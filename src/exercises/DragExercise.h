@@ -29,7 +29,7 @@ public:
         std::weak_ptr<platform::Clip> clip;
         double xPos = 0;  // the home: where the item stood when init last ran
         double yPos = 0;
-        int dropObj = -1;  // the target (its place in the target list) it lies on, or -1
+        int dropObj = -1;                    // the target (its place in the target list) it lies on, or -1
         std::weak_ptr<platform::Clip> line;  // the item's drawing layer, where it has one
     };
 

@@ -37,9 +37,7 @@ const DragMatchExercise::Row* DragMatchExercise::row_of(std::string_view symbol)
     return RowTable::find(rows(), symbol);
 }
 
-void DragMatchExercise::bind_all(platform::Registry& registry) {
-    RowTable::bind<DragMatchExercise>(registry, rows());
-}
+void DragMatchExercise::bind_all(platform::Registry& registry) { RowTable::bind<DragMatchExercise>(registry, rows()); }
 
 DragMatchExercise::DragMatchExercise(const Row& row) : DragExercise(row.protocol, kOptions), row_(row) {
     set_frame_script(1, [this] { enter(); });

@@ -11,7 +11,7 @@
 namespace platform {
 class Library;
 struct Symbol;
-}
+}  // namespace platform
 
 namespace book {
 

@@ -21,9 +21,7 @@ std::span<const GoodPopup::Row> GoodPopup::rows() { return kRows; }
 
 const char* GoodPopup::symbol_for(int unit) { return symbol_for_unit(rows(), unit); }
 
-void GoodPopup::bind_all(platform::Registry& registry) {
-    RowTable::bind<GoodPopup>(registry, rows());
-}
+void GoodPopup::bind_all(platform::Registry& registry) { RowTable::bind<GoodPopup>(registry, rows()); }
 
 const std::string& GoodPopup::sound_path() {
     static const std::string path = "AllUn/effect/true.mp3";

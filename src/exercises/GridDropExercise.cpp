@@ -39,9 +39,7 @@ const GridDropExercise::Row* GridDropExercise::row_of(std::string_view symbol) {
     return RowTable::find(rows(), symbol);
 }
 
-void GridDropExercise::bind_all(platform::Registry& registry) {
-    RowTable::bind<GridDropExercise>(registry, rows());
-}
+void GridDropExercise::bind_all(platform::Registry& registry) { RowTable::bind<GridDropExercise>(registry, rows()); }
 
 GridDropExercise::GridDropExercise(const Row& r) : DragExercise(r.protocol, kOptions), row_(r) {
     set_frame_script(1, [this] { enter(); });
@@ -81,14 +79,15 @@ void GridDropExercise::init() {
         ArmedControl::arm(*check, *this, "checkAnswer", [this](platform::PointerEvent& e) { checkAnswer(e); });
     if (platform::Clip* again = control("againBtn"))
         ArmedControl::arm(
-            *again, *this, "playAgain", [this](platform::PointerEvent& e) { playAgain(e); },
-            ArmedControl::Input::Leave, EventType::Press);
+            *again, *this, "playAgain", [this](platform::PointerEvent& e) { playAgain(e); }, ArmedControl::Input::Leave,
+            EventType::Press);
 }
 
 void GridDropExercise::dropArrBlankTrue() {
     for (const auto& r : dropArr)
         for (int cell : r)
-            if (cell >= 0 && cell < static_cast<int>(DropArr.size())) DropArr[static_cast<std::size_t>(cell)].Balnk = true;
+            if (cell >= 0 && cell < static_cast<int>(DropArr.size()))
+                DropArr[static_cast<std::size_t>(cell)].Balnk = true;
 }
 
 void GridDropExercise::checkAnswer(platform::PointerEvent&) {

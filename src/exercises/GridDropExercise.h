@@ -22,8 +22,8 @@ class GridDropExercise : public DragExercise {
 public:
     struct Row {
         const char* symbol;
-        int items;  // col
-        int cells;  // drop0 .. drop<cells-1>
+        int items;                           // col
+        int cells;                           // drop0 .. drop<cells-1>
         std::vector<std::vector<int>> grid;  // row x col cell numbers
         std::vector<std::string> labels;     // dragTxtArr
         Protocol protocol;

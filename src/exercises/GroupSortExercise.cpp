@@ -30,9 +30,7 @@ const GroupSortExercise::Row* GroupSortExercise::row_of(std::string_view symbol)
     return RowTable::find(rows(), symbol);
 }
 
-void GroupSortExercise::bind_all(platform::Registry& registry) {
-    RowTable::bind<GroupSortExercise>(registry, rows());
-}
+void GroupSortExercise::bind_all(platform::Registry& registry) { RowTable::bind<GroupSortExercise>(registry, rows()); }
 
 GroupSortExercise::GroupSortExercise(const Row& row) : DragExercise(row.protocol, Options{}), row_(row) {
     set_frame_script(1, [this] { enter(); });

@@ -31,9 +31,7 @@ const LineMatchExercise::Row* LineMatchExercise::row_of(std::string_view symbol)
     return RowTable::find(rows(), symbol);
 }
 
-void LineMatchExercise::bind_all(platform::Registry& registry) {
-    RowTable::bind<LineMatchExercise>(registry, rows());
-}
+void LineMatchExercise::bind_all(platform::Registry& registry) { RowTable::bind<LineMatchExercise>(registry, rows()); }
 
 LineMatchExercise::LineMatchExercise(const Row& row) : DragExercise(row.protocol, kOptions), row_(row) {
     set_frame_script(1, [this] { enter(); });

@@ -19,8 +19,8 @@ constexpr platform::Point kAt = Exercise::kPopupPosition;
 
 const std::vector<MultiSelectExercise::Row>& table() {
     static const std::vector<MultiSelectExercise::Row> rows{
-        {"Symbol54copy2_129", {5, WF::Counter, kAt, SS::Unit2, true}, 37,
-         {1, 2, 4, 7, 12, 13, 14, 16, 17, 19, 21, 22, 23, 25, 26, 28, 31, 33, 34, 35, 36}},
+        {"Symbol54copy2_129", {5, WF::Counter, kAt, SS::Unit2, true}, 37, {1,  2,  4,  7,  12, 13, 14, 16, 17, 19, 21,
+                                                                           22, 23, 25, 26, 28, 31, 33, 34, 35, 36}},
         {"Symbol54copy8_166", {6, WF::Counter, kAt}, 7, {5, 6}},
         {"Symbol54copy13_243", {6, WF::Counter, kAt, SS::Unit2}, 7, {1, 2, 4, 6}},
         {"Symbol54copy14_249", {6, WF::Counter, kAt, SS::Unit2}, 5, {1, 2, 3, 4}},
@@ -61,7 +61,8 @@ void MultiSelectExercise::enter() {
 void MultiSelectExercise::init() {
     for (unsigned i = 1; i < numOfQuestion; ++i)
         if (platform::Clip* item = child(item_name(i)))
-            ArmedControl::arm(*item, *this, "select", [this](platform::PointerEvent& e) { select(e); }, Input::Switch);
+            ArmedControl::arm(
+                *item, *this, "select", [this](platform::PointerEvent& e) { select(e); }, Input::Switch);
     createRefreshBtn();
 }
 
@@ -77,8 +78,8 @@ void MultiSelectExercise::select(platform::PointerEvent& e) {
         std::erase(yourAns, name);
     }
     if (platform::Clip* check = child("checkBtn"))
-        ArmedControl::arm(*check, *this, "finalResult", [this](platform::PointerEvent& ev) { finalResult(ev); },
-                          Input::Switch);
+        ArmedControl::arm(
+            *check, *this, "finalResult", [this](platform::PointerEvent& ev) { finalResult(ev); }, Input::Switch);
 }
 
 void MultiSelectExercise::finalResult(platform::PointerEvent&) {

@@ -14,8 +14,8 @@ void SelectExercise::removeTry(platform::PointerEvent&) { close_wrong_popup("rem
 
 void SelectExercise::createRefreshBtn() {
     if (platform::Clip* again = child("againBtn"))
-        ArmedControl::arm(*again, *this, "PlayAgain", [this](platform::PointerEvent& e) { PlayAgain(e); },
-                          Input::Switch);
+        ArmedControl::arm(
+            *again, *this, "PlayAgain", [this](platform::PointerEvent& e) { PlayAgain(e); }, Input::Switch);
 }
 
 void SelectExercise::removeRefreshBtn() {

@@ -21,9 +21,7 @@ std::span<const WrongPopup::Row> WrongPopup::rows() { return kRows; }
 
 const char* WrongPopup::symbol_for(int unit) { return symbol_for_unit(rows(), unit); }
 
-void WrongPopup::bind_all(platform::Registry& registry) {
-    RowTable::bind<WrongPopup>(registry, rows());
-}
+void WrongPopup::bind_all(platform::Registry& registry) { RowTable::bind<WrongPopup>(registry, rows()); }
 
 const std::string& WrongPopup::sound_path() {
     static const std::string path = "AllUn/effect/false.mp3";

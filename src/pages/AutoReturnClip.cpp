@@ -22,13 +22,9 @@ constexpr std::array<AutoReturnClip::Row, 3> kRows{{
 
 std::span<const AutoReturnClip::Row> AutoReturnClip::rows() { return kRows; }
 
-const AutoReturnClip::Row* AutoReturnClip::row_of(std::string_view symbol) {
-    return RowTable::find(rows(), symbol);
-}
+const AutoReturnClip::Row* AutoReturnClip::row_of(std::string_view symbol) { return RowTable::find(rows(), symbol); }
 
-void AutoReturnClip::bind_all(platform::Registry& registry) {
-    RowTable::bind<AutoReturnClip>(registry, rows());
-}
+void AutoReturnClip::bind_all(platform::Registry& registry) { RowTable::bind<AutoReturnClip>(registry, rows()); }
 
 AutoReturnClip::AutoReturnClip(const Row& row) : returnSeconds(row.returnSeconds), row_(row) {
     set_frame_script(1, [this] { idle(); });

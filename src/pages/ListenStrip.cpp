@@ -28,13 +28,9 @@ constexpr const char* kBase = "read";
 
 std::span<const ListenStrip::Row> ListenStrip::rows() { return kRows; }
 
-const ListenStrip::Row* ListenStrip::row_of(std::string_view symbol) {
-    return RowTable::find(rows(), symbol);
-}
+const ListenStrip::Row* ListenStrip::row_of(std::string_view symbol) { return RowTable::find(rows(), symbol); }
 
-void ListenStrip::bind_all(platform::Registry& registry) {
-    RowTable::bind<ListenStrip>(registry, rows());
-}
+void ListenStrip::bind_all(platform::Registry& registry) { RowTable::bind<ListenStrip>(registry, rows()); }
 
 std::string ListenStrip::word_path(unsigned n) { return "AllUn/un1/sounds/word" + std::to_string(n) + ".mp3"; }
 

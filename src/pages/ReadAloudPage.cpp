@@ -20,68 +20,39 @@ constexpr Form kParent = Form::ParentFrame;
 
 // name, unit, read buttons, paragraph buttons, form, workbook frame (0: none)
 constexpr std::array<ReadAloudPage::Row, 58> kRows{{
-    {"Symbol54copy37__unit5_12", 5, 8, 0, kPager, 0},
-    {"Symbol54copy_22", 5, 3, 1, kPager, 0},
-    {"Symbol53copy5_35", 5, 7, 1, kPagerHolder, 13},
-    {"Symbol53copy7_52", 5, 3, 3, kPagerHolder, 0},
-    {"Symbol53copy6_66", 5, 5, 5, kPagerHolder, 0},
-    {"Symbol53copy8_101", 5, 2, 2, kPager, 0},
-    {"Symbol53copy_112", 5, 9, 1, kPager, 14},
-    {"Symbol53copy4_137", 5, 7, 1, kPager, 0},
-    {"Symbol53copy10_153", 5, 5, 1, kPager, 0},
-    {"Symbol53copy7_167", 5, 10, 2, kPager, 0},
-    {"Symbol53copy9_190", 5, 3, 1, kPagerHolder, 0},
-    {"Symbol54copy_216", 5, 6, 1, kPager, 0},
+    {"Symbol54copy37__unit5_12", 5, 8, 0, kPager, 0},  {"Symbol54copy_22", 5, 3, 1, kPager, 0},
+    {"Symbol53copy5_35", 5, 7, 1, kPagerHolder, 13},   {"Symbol53copy7_52", 5, 3, 3, kPagerHolder, 0},
+    {"Symbol53copy6_66", 5, 5, 5, kPagerHolder, 0},    {"Symbol53copy8_101", 5, 2, 2, kPager, 0},
+    {"Symbol53copy_112", 5, 9, 1, kPager, 14},         {"Symbol53copy4_137", 5, 7, 1, kPager, 0},
+    {"Symbol53copy10_153", 5, 5, 1, kPager, 0},        {"Symbol53copy7_167", 5, 10, 2, kPager, 0},
+    {"Symbol53copy9_190", 5, 3, 1, kPagerHolder, 0},   {"Symbol54copy_216", 5, 6, 1, kPager, 0},
 
-    {"Symbol54copy37_14", 6, 12, 0, kPager, 0},
-    {"Symbol54copy3_28", 6, 2, 1, kPager, 0},
-    {"Symbol54copy_39", 6, 4, 1, kPager, 0},
-    {"Symbol54copy2_80", 6, 2, 2, kPager, 0},
-    {"Symbol53copy5_89", 6, 5, 3, kPager, 0},
-    {"Symbol53copy3_97", 6, 3, 2, kPager, 11},
-    {"Symbol53copy_118", 6, 6, 1, kPagerHolder, 0},
-    {"Symbol53copy_128", 6, 3, 1, kPagerHolder, 0},
-    {"Symbol53copy2_150", 6, 2, 1, kPagerHolder, 0},
-    {"Symbol54copy4_154", 6, 5, 1, kPager, 0},
+    {"Symbol54copy37_14", 6, 12, 0, kPager, 0},        {"Symbol54copy3_28", 6, 2, 1, kPager, 0},
+    {"Symbol54copy_39", 6, 4, 1, kPager, 0},           {"Symbol54copy2_80", 6, 2, 2, kPager, 0},
+    {"Symbol53copy5_89", 6, 5, 3, kPager, 0},          {"Symbol53copy3_97", 6, 3, 2, kPager, 11},
+    {"Symbol53copy_118", 6, 6, 1, kPagerHolder, 0},    {"Symbol53copy_128", 6, 3, 1, kPagerHolder, 0},
+    {"Symbol53copy2_150", 6, 2, 1, kPagerHolder, 0},   {"Symbol54copy4_154", 6, 5, 1, kPager, 0},
 
-    {"Symbol3_un7_2_13", 7, 11, 0, kParent, 0},
-    {"Symbol53copy7_28", 7, 3, 1, kPager, 0},
-    {"Symbol53copy8_40", 7, 7, 1, kPager, 0},
-    {"Symbol53copy9_un7_49", 7, 6, 1, kPager, 0},
-    {"Symbol53copy10_66", 7, 6, 1, kPager, 13},
-    {"Symbol53copy11_76", 7, 3, 0, kPager, 0},
-    {"Symbol53copy2_92", 7, 3, 1, kPagerHolder, 0},
-    {"Symbol53copy6_98", 7, 6, 0, kPagerHolder, 0},
-    {"Symbol53copy7_107", 7, 1, 1, kPagerHolder, 0},
-    {"Symbol53copy5_109", 7, 0, 1, kPagerHolder, 0},
-    {"Symbol53copy14_111", 7, 1, 3, kPager, 0},
-    {"Symbol53copy15_114", 7, 4, 0, kPager, 0},
-    {"Symbol53copy8_134", 7, 5, 2, kPagerHolder, 0},
-    {"Symbol3co_un7_12_152", 7, 5, 1, kParent, 16},
+    {"Symbol3_un7_2_13", 7, 11, 0, kParent, 0},        {"Symbol53copy7_28", 7, 3, 1, kPager, 0},
+    {"Symbol53copy8_40", 7, 7, 1, kPager, 0},          {"Symbol53copy9_un7_49", 7, 6, 1, kPager, 0},
+    {"Symbol53copy10_66", 7, 6, 1, kPager, 13},        {"Symbol53copy11_76", 7, 3, 0, kPager, 0},
+    {"Symbol53copy2_92", 7, 3, 1, kPagerHolder, 0},    {"Symbol53copy6_98", 7, 6, 0, kPagerHolder, 0},
+    {"Symbol53copy7_107", 7, 1, 1, kPagerHolder, 0},   {"Symbol53copy5_109", 7, 0, 1, kPagerHolder, 0},
+    {"Symbol53copy14_111", 7, 1, 3, kPager, 0},        {"Symbol53copy15_114", 7, 4, 0, kPager, 0},
+    {"Symbol53copy8_134", 7, 5, 2, kPagerHolder, 0},   {"Symbol3co_un7_12_152", 7, 5, 1, kParent, 16},
 
-    {"Symbol3copy18_8", 8, 7, 0, kParent, 0},
-    {"Symbol53copy3_17", 8, 2, 0, kPager, 0},
-    {"Symbol53copy2_29", 8, 7, 3, kPagerHolder, 0},
-    {"Symbol53copy6_50", 8, 9, 3, kPagerHolder, 10},
-    {"Symbol53copy6_69", 8, 10, 5, kPager, 0},
-    {"Symbol53copy10_89", 8, 9, 3, kPager, 0},
-    {"Symbol53copy11_104", 8, 4, 0, kPager, 0},
-    {"Symbol53copy14_114", 8, 3, 1, kPagerHolder, 0},
-    {"Symbol53copy8_118", 8, 9, 2, kPagerHolder, 11},
-    {"Symbol3copy11_131", 8, 11, 2, kParent, 12},
+    {"Symbol3copy18_8", 8, 7, 0, kParent, 0},          {"Symbol53copy3_17", 8, 2, 0, kPager, 0},
+    {"Symbol53copy2_29", 8, 7, 3, kPagerHolder, 0},    {"Symbol53copy6_50", 8, 9, 3, kPagerHolder, 10},
+    {"Symbol53copy6_69", 8, 10, 5, kPager, 0},         {"Symbol53copy10_89", 8, 9, 3, kPager, 0},
+    {"Symbol53copy11_104", 8, 4, 0, kPager, 0},        {"Symbol53copy14_114", 8, 3, 1, kPagerHolder, 0},
+    {"Symbol53copy8_118", 8, 9, 2, kPagerHolder, 11},  {"Symbol3copy11_131", 8, 11, 2, kParent, 12},
 
-    {"Symbol3copy8_8", 9, 5, 0, kParent, 0},
-    {"Symbol53copy8_15", 9, 5, 1, kPager, 0},
-    {"Symbol53copy9_31", 9, 0, 2, kPagerHolder, 0},
-    {"Symbol53copy12_34", 9, 1, 1, kPagerHolder, 0},
-    {"Symbol53copy13_40", 9, 6, 5, kPagerHolder, 0},
-    {"Symbol53copy14_83", 9, 7, 1, kPagerHolder, 0},
-    {"Symbol53copy19_123", 9, 7, 4, kPagerHolder, 0},
-    {"Symbol53copy20_187", 9, 9, 2, kPagerHolder, 8},
-    {"Symbol53copy21_238", 9, 5, 1, kPagerHolder, 0},
-    {"Symbol53copy22_256", 9, 8, 1, kPagerHolder, 0},
-    {"Symbol53copy23_291", 9, 4, 1, kPagerHolder, 11},
-    {"Symbol53copy16_330", 9, 1, 3, kPagerHolder, 0},
+    {"Symbol3copy8_8", 9, 5, 0, kParent, 0},           {"Symbol53copy8_15", 9, 5, 1, kPager, 0},
+    {"Symbol53copy9_31", 9, 0, 2, kPagerHolder, 0},    {"Symbol53copy12_34", 9, 1, 1, kPagerHolder, 0},
+    {"Symbol53copy13_40", 9, 6, 5, kPagerHolder, 0},   {"Symbol53copy14_83", 9, 7, 1, kPagerHolder, 0},
+    {"Symbol53copy19_123", 9, 7, 4, kPagerHolder, 0},  {"Symbol53copy20_187", 9, 9, 2, kPagerHolder, 8},
+    {"Symbol53copy21_238", 9, 5, 1, kPagerHolder, 0},  {"Symbol53copy22_256", 9, 8, 1, kPagerHolder, 0},
+    {"Symbol53copy23_291", 9, 4, 1, kPagerHolder, 11}, {"Symbol53copy16_330", 9, 1, 3, kPagerHolder, 0},
 }};
 
 const char* base_of(ReadAloudPage::Kind kind) { return kind == ReadAloudPage::Kind::Read ? "read" : "par"; }
@@ -95,13 +66,9 @@ void hide_boxes(platform::Clip& page, unsigned count) {
 
 std::span<const ReadAloudPage::Row> ReadAloudPage::rows() { return kRows; }
 
-const ReadAloudPage::Row* ReadAloudPage::row_of(std::string_view symbol) {
-    return RowTable::find(rows(), symbol);
-}
+const ReadAloudPage::Row* ReadAloudPage::row_of(std::string_view symbol) { return RowTable::find(rows(), symbol); }
 
-void ReadAloudPage::bind_all(platform::Registry& registry) {
-    RowTable::bind<ReadAloudPage>(registry, rows());
-}
+void ReadAloudPage::bind_all(platform::Registry& registry) { RowTable::bind<ReadAloudPage>(registry, rows()); }
 
 std::string ReadAloudPage::sound_path(const Row& row, Kind kind, int pager_frame, int holder_frame, unsigned n) {
     std::string frames;

@@ -353,9 +353,8 @@ bool Clip::has_handler(EventType type, const Clip& owner, const std::string& nam
 }
 
 std::size_t Clip::handler_count(EventType type) const {
-    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) {
-        return l.type == type && l.alive();
-    }));
+    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                                  [&](const Listener& l) { return l.type == type && l.alive(); }));
 }
 
 void Clip::dispatch_here(PointerEvent& e) {
@@ -366,7 +365,8 @@ void Clip::dispatch_here(PointerEvent& e) {
     if (due.empty()) return;
     auto keep = shared_from_this();
     for (auto& [id, fn] : due) {
-        auto it = std::find_if(listeners_.begin(), listeners_.end(), [id = id](const Listener& l) { return l.id == id; });
+        auto it =
+            std::find_if(listeners_.begin(), listeners_.end(), [id = id](const Listener& l) { return l.id == id; });
         if (it == listeners_.end()) continue;
         if (!it->alive()) {
             listeners_.erase(it);

@@ -99,8 +99,8 @@ public:
             for (std::size_t i = 0; i < sym.placements.size(); ++i) {
                 const auto& p = sym.placements[i];
                 if (!p.symbol.empty() && !lib_.find(p.symbol))
-                    fail_at(origin_.at(name), "/symbols/" + escape_pointer_token(name) + "/placements/" +
-                                                  std::to_string(i) + "/symbol",
+                    fail_at(origin_.at(name),
+                            "/symbols/" + escape_pointer_token(name) + "/placements/" + std::to_string(i) + "/symbol",
                             "unknown symbol \"" + p.symbol + "\"");
             }
         }
@@ -197,8 +197,10 @@ private:
             for (auto it = labels.begin(); it != labels.end(); ++it) {
                 const std::string at = where + "/labels/" + escape_pointer_token(it.key());
                 const int f = integer(it.value(), at);
-                if (f < 1 || f > sym.frames) fail(at, "frame " + std::to_string(f) + " is outside 1.." + std::to_string(sym.frames));
-                if (sym.labels.count(f)) fail(at, "frame " + std::to_string(f) + " already has the label \"" + sym.labels[f] + "\"");
+                if (f < 1 || f > sym.frames)
+                    fail(at, "frame " + std::to_string(f) + " is outside 1.." + std::to_string(sym.frames));
+                if (sym.labels.count(f))
+                    fail(at, "frame " + std::to_string(f) + " already has the label \"" + sym.labels[f] + "\"");
                 sym.labels[f] = it.key();
             }
         }
@@ -208,7 +210,8 @@ private:
             for (std::size_t i = 0; i < stops.size(); ++i) {
                 const std::string at = where + "/stops/" + std::to_string(i);
                 const int f = integer(stops[i], at);
-                if (f < 1 || f > sym.frames) fail(at, "frame " + std::to_string(f) + " is outside 1.." + std::to_string(sym.frames));
+                if (f < 1 || f > sym.frames)
+                    fail(at, "frame " + std::to_string(f) + " is outside 1.." + std::to_string(sym.frames));
                 sym.stops.insert(f);
             }
         }
@@ -245,12 +248,14 @@ private:
         Placement p;
         Graphic& g = p.graphic;
         if (kind == "clip") {
-            allow(v, where, {"kind", "symbol", "name", "frames", "x", "y", "scaleX", "scaleY", "alpha", "visible", "to"});
+            allow(v, where,
+                  {"kind", "symbol", "name", "frames", "x", "y", "scaleX", "scaleY", "alpha", "visible", "to"});
             p.symbol = string(v, "symbol", where);
             if (p.symbol.empty()) fail(where, "a clip placement names its \"symbol\"");
         } else if (kind == "rect" || kind == "ellipse") {
-            allow(v, where, {"kind", "name", "frames", "x", "y", "scaleX", "scaleY", "alpha", "visible", "to", "w", "h",
-                             "fill", "line", "lineWidth", "radius"});
+            allow(v, where,
+                  {"kind", "name", "frames", "x", "y", "scaleX", "scaleY", "alpha", "visible", "to", "w", "h", "fill",
+                   "line", "lineWidth", "radius"});
             g.kind = kind == "rect" ? GraphicKind::Rect : GraphicKind::Ellipse;
             if (v.contains("fill")) g.fill = colour(v["fill"], where + "/fill");
             if (v.contains("line")) g.line = colour(v["line"], where + "/line");
@@ -258,8 +263,9 @@ private:
             g.radius = number(v, "radius", 0, where);
             if (!g.fill && !g.line) fail(where, "a shape needs a \"fill\" or a \"line\"");
         } else if (kind == "text") {
-            allow(v, where, {"kind", "name", "frames", "x", "y", "scaleX", "scaleY", "alpha", "visible", "to", "w", "h",
-                             "text", "size", "colour", "align", "bold"});
+            allow(v, where,
+                  {"kind", "name", "frames", "x", "y", "scaleX", "scaleY", "alpha", "visible", "to", "w", "h", "text",
+                   "size", "colour", "align", "bold"});
             g.kind = GraphicKind::Text;
             g.text = string(v, "text", where);
             g.size = number(v, "size", g.size, where);
@@ -279,7 +285,8 @@ private:
                 g.bold = v["bold"];
             }
         } else if (kind == "picture") {
-            allow(v, where, {"kind", "name", "frames", "x", "y", "scaleX", "scaleY", "alpha", "visible", "to", "w", "h", "path"});
+            allow(v, where,
+                  {"kind", "name", "frames", "x", "y", "scaleX", "scaleY", "alpha", "visible", "to", "w", "h", "path"});
             g.kind = GraphicKind::Picture;
             g.picture = string(v, "path", where);
             if (!stays_inside(app_dir_, g.picture))
@@ -326,26 +333,26 @@ private:
     // A symbol that holds itself, however deep, could never finish being made.
     void check_cycles() const {
         std::map<std::string, int> state;  // 1 visiting, 2 done
-        std::function<void(const std::string&, std::vector<std::string>&)> visit =
-            [&](const std::string& name, std::vector<std::string>& path) {
-                state[name] = 1;
-                path.push_back(name);
-                const Symbol& sym = lib_.symbols_.at(name);
-                for (std::size_t i = 0; i < sym.placements.size(); ++i) {
-                    const auto& child = sym.placements[i].symbol;
-                    if (child.empty()) continue;
-                    if (state[child] == 1) {
-                        std::string chain;
-                        for (const auto& n : path) chain += n + " > ";
-                        fail_at(origin_.at(name),
-                                "/symbols/" + escape_pointer_token(name) + "/placements/" + std::to_string(i) + "/symbol",
-                                "symbol \"" + child + "\" holds itself (" + chain + child + ")");
-                    }
-                    if (state[child] == 0) visit(child, path);
+        std::function<void(const std::string&, std::vector<std::string>&)> visit = [&](const std::string& name,
+                                                                                       std::vector<std::string>& path) {
+            state[name] = 1;
+            path.push_back(name);
+            const Symbol& sym = lib_.symbols_.at(name);
+            for (std::size_t i = 0; i < sym.placements.size(); ++i) {
+                const auto& child = sym.placements[i].symbol;
+                if (child.empty()) continue;
+                if (state[child] == 1) {
+                    std::string chain;
+                    for (const auto& n : path) chain += n + " > ";
+                    fail_at(origin_.at(name),
+                            "/symbols/" + escape_pointer_token(name) + "/placements/" + std::to_string(i) + "/symbol",
+                            "symbol \"" + child + "\" holds itself (" + chain + child + ")");
                 }
-                path.pop_back();
-                state[name] = 2;
-            };
+                if (state[child] == 0) visit(child, path);
+            }
+            path.pop_back();
+            state[name] = 2;
+        };
         for (const auto& [name, sym] : lib_.symbols_) {
             std::vector<std::string> path;
             if (state[name] == 0) visit(name, path);

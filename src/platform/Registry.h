@@ -17,8 +17,7 @@ public:
     using Factory = std::function<std::shared_ptr<Clip>()>;
 
     void bind(const std::string& symbol, Factory factory) { factories_[symbol] = std::move(factory); }
-    template <class T>
-    void bind(const std::string& symbol) {
+    template <class T> void bind(const std::string& symbol) {
         bind(symbol, [] { return std::make_shared<T>(); });
     }
     bool bound(const std::string& symbol) const { return factories_.count(symbol) > 0; }

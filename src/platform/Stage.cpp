@@ -110,7 +110,8 @@ void Stage::step_timelines() {
 
 void Stage::set_every_frame(const Clip& owner, const std::string& key, std::function<void()> fn) {
     if (has_every_frame(owner, key)) return;
-    every_frame_.push_back({&owner, owner.weak_from_this(), key, std::make_shared<std::function<void()>>(std::move(fn))});
+    every_frame_.push_back(
+        {&owner, owner.weak_from_this(), key, std::make_shared<std::function<void()>>(std::move(fn))});
 }
 
 void Stage::clear_every_frame(const Clip& owner, const std::string& key) {
@@ -128,8 +129,8 @@ void Stage::run_every_frame() {
     auto due = every_frame_;
     for (const auto& e : due) {
         // Skip one switched off by an earlier callback of this frame.
-        auto still = std::find_if(every_frame_.begin(), every_frame_.end(),
-                                  [&](const EveryFrame& x) { return x.fn == e.fn; });
+        auto still =
+            std::find_if(every_frame_.begin(), every_frame_.end(), [&](const EveryFrame& x) { return x.fn == e.fn; });
         if (still == every_frame_.end()) continue;
         auto owner = e.owner_alive.lock();
         if (!owner) continue;

@@ -11,8 +11,7 @@ namespace book {
 // arrow is left out. How a step moves, dims and sounds is each pager's own.
 class PagerArrows {
 public:
-    static void wire(platform::Clip& pager, ColourOwner& colour, platform::Handler nextFun,
-                     platform::Handler backFun);
+    static void wire(platform::Clip& pager, ColourOwner& colour, platform::Handler nextFun, platform::Handler backFun);
 };
 
 }  // namespace book

@@ -35,7 +35,8 @@ void SubPager::frame1() {
 }
 
 void SubPager::initi() {
-    PagerArrows::wire(*this, *this, [this](PointerEvent& e) { nextFun(e); }, [this](PointerEvent& e) { backFun(e); });
+    PagerArrows::wire(
+        *this, *this, [this](PointerEvent& e) { nextFun(e); }, [this](PointerEvent& e) { backFun(e); });
 }
 
 // Opened anew from its file at every step; neither the sound nor its channel is kept.

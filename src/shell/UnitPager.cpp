@@ -20,11 +20,8 @@ constexpr int kTabs = 3;
 
 std::span<const UnitPager::Row> UnitPager::rows() {
     static const std::vector<Row> table = {
-        {"Unit5_A", 5, 13, {2}},
-        {"Unit6_A", 6, 11, {2}},
-        {"Unit7_A", 7, 13, {2, 3}},
-        {"Unit8_A", 8, 10, {2}},
-        {"Unit9_A", 9, 8, {2}},
+        {"Unit5_A", 5, 13, {2}}, {"Unit6_A", 6, 11, {2}}, {"Unit7_A", 7, 13, {2, 3}},
+        {"Unit8_A", 8, 10, {2}}, {"Unit9_A", 9, 8, {2}},
     };
     return table;
 }
@@ -51,7 +48,8 @@ void UnitPager::frame1() {
 }
 
 void UnitPager::initi() {
-    PagerArrows::wire(*this, *this, [this](PointerEvent& e) { nextFun(e); }, [this](PointerEvent& e) { backFun(e); });
+    PagerArrows::wire(
+        *this, *this, [this](PointerEvent& e) { nextFun(e); }, [this](PointerEvent& e) { backFun(e); });
     for (int i = 0; i < kTabs; ++i) {
         platform::Clip* tab = ChildRow::child(*this, "btn", i);
         if (!tab) continue;

@@ -20,9 +20,9 @@ namespace book {
 class UnitPager : public platform::Clip, public ColourOwner {
 public:
     struct Row {
-        std::string symbol;  // the content symbol and class name, e.g. "Unit7_A"
-        int unit;            // the unit number, 5 to 9, as in the sound folders
-        int narrationLimit;  // a step narrates only frames below this one...
+        std::string symbol;          // the content symbol and class name, e.g. "Unit7_A"
+        int unit;                    // the unit number, 5 to 9, as in the sound folders
+        int narrationLimit;          // a step narrates only frames below this one...
         std::set<int> silentFrames;  // ...and not these
 
         // Whether a step onto `frame` plays that page's narration.

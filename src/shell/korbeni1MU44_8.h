@@ -16,9 +16,9 @@ namespace book {
 // shows the unit host; the home button leads back to the intro.
 class korbeni1MU44_8 : public HoverScreen {
 public:
-    static constexpr std::array<std::string_view, 5> kUnitTitles = {
-        "Solids, Liquids, and Gases", "Circuits and Conductors", "Habitats", "Earth Patterns and Cycles",
-        "Simple Machines"};
+    static constexpr std::array<std::string_view, 5> kUnitTitles = {"Solids, Liquids, and Gases",
+                                                                    "Circuits and Conductors", "Habitats",
+                                                                    "Earth Patterns and Cycles", "Simple Machines"};
     // The number shown on the button of position i is i + kFirstUnit.
     static constexpr int kFirstUnit = 5;
 

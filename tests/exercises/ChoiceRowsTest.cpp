@@ -17,8 +17,8 @@ struct Place {
     int frame;
 };
 const Place kPlaces[] = {
-    {"Symbol54copy8_274", 5, 17}, {"Symbol54copy10_279", 5, 18}, {"Symbol54copy4_185", 6, 12},
-    {"Symbol54copy11_191", 6, 13}, {"Symbol54copy5_187", 8, 13}, {"Symbol54copy9_192", 8, 14},
+    {"Symbol54copy8_274", 5, 17},  {"Symbol54copy10_279", 5, 18}, {"Symbol54copy4_185", 6, 12},
+    {"Symbol54copy11_191", 6, 13}, {"Symbol54copy5_187", 8, 13},  {"Symbol54copy9_192", 8, 14},
     {"Symbol54copy10_197", 8, 15}, {"Symbol54copy3_384", 9, 14},
 };
 
@@ -61,7 +61,8 @@ TEST_F(ChoiceRows, EachExerciseSolvedByItsRightChoices) {
         EXPECT_TRUE(mentions(h.take_trace(), "true.mp3"));
         for (unsigned q = 1; q <= e.numOfQuestion; ++q) {
             platform::Clip& hl = highlight(static_cast<int>(q));
-            platform::Clip& ch = at(ex + "/" + ChoiceRowsExercise::choice_name(q, static_cast<unsigned>(row->right[q - 1])));
+            platform::Clip& ch =
+                at(ex + "/" + ChoiceRowsExercise::choice_name(q, static_cast<unsigned>(row->right[q - 1])));
             EXPECT_TRUE(hl.visible());
             EXPECT_EQ(hl.x(), ch.x());
             EXPECT_DOUBLE_EQ(hl.width(), ch.width());
@@ -167,14 +168,19 @@ std::string ten_rows() {
         for (int c = 1; c <= 2; ++c)
             placements += R"({"symbol": "Sel", "name": "ch)" + std::to_string(q) + std::to_string(c) + R"(", "x": )" +
                           std::to_string(100 * c) + R"(, "y": )" + std::to_string(30 * q) + "},";
-    placements += R"({"symbol": "Sel", "name": "checkBtn", "x": 10, "y": 10}, {"symbol": "Sel", "name": "againBtn", "x": 10, "y": 400})";
+    placements +=
+        R"({"symbol": "Sel", "name": "checkBtn", "x": 10, "y": 10}, {"symbol": "Sel", "name": "againBtn", "x": 10, "y": 400})";
     return R"({"stage": {"width": 800, "height": 600, "fps": 30, "root": "Ten"}, "symbols": {
       "Sel": {"frames": 3, "stops": [1], "placements": [{"kind": "rect", "w": 80, "h": 20, "fill": "#cccccc"}]},
-      "Ten": {"placements": [)" + placements + "]}}}";
+      "Ten": {"placements": [)" +
+           placements + "]}}}";
 }
 
-const ChoiceRowsExercise::Row kTen{"Ten", {5, book::Exercise::WrongFrame::Counter, book::Exercise::kPopupPosition},
-                                   "Sel", {1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, 3};
+const ChoiceRowsExercise::Row kTen{"Ten",
+                                   {5, book::Exercise::WrongFrame::Counter, book::Exercise::kPopupPosition},
+                                   "Sel",
+                                   {1, 1, 1, 1, 1, 1, 1, 1, 1, 2},
+                                   3};
 
 TEST(ChoiceRowsNames, ARowOfTwoDigitsKeepsItsPickAndMovesItsOwnHighlight) {
     platform::Registry r;

@@ -133,8 +133,8 @@ TEST_F(DragBook, TheRoadOfOneExercise) {
     ASSERT_EQ(top.symbol_name(), "Wrong5a");
     EXPECT_EQ(top.current_frame(), 2);
     EXPECT_FALSE(top.playing());
-    EXPECT_EQ(heard, (Log{"open AllUn/effect/false.mp3", "play AllUn/effect/false.mp3 ch" +
-                                                               std::to_string(channel_of(heard.back()))}));
+    EXPECT_EQ(heard, (Log{"open AllUn/effect/false.mp3",
+                          "play AllUn/effect/false.mp3 ch" + std::to_string(channel_of(heard.back()))}));
 
     click(ex + "/Wrong5a/exitTry");
     EXPECT_TRUE(e->feedBack.expired());

@@ -21,7 +21,8 @@
 inline std::string drag(int k) { return "drag" + std::to_string(k); }
 inline std::string drop(int k) { return "drop" + std::to_string(k); }
 inline bool played(const std::vector<std::string>& log, const std::string& path) {
-    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind("play " + path + " ", 0) == 0; });
+    return std::any_of(log.begin(), log.end(),
+                       [&](const std::string& l) { return l.rfind("play " + path + " ", 0) == 0; });
 }
 
 class DragFixture : public ::testing::Test {
@@ -43,8 +44,7 @@ protected:
     std::shared_ptr<platform::Clip> ex;
 
     // Makes the exercise and puts its origin at (x, y) of the stage.
-    template <class T = book::DragExercise>
-    T& make(const std::string& symbol, double x = 640, double y = 362) {
+    template <class T = book::DragExercise> T& make(const std::string& symbol, double x = 640, double y = 362) {
         if (ex && ex->parent()) ex->parent()->remove_child(*ex);
         ex = h.stage().make(symbol);
         ex->set_position(x, y);

@@ -159,9 +159,7 @@ TEST_F(DragMatchAlt, TheControlsWakeAtTheFirstPressAndSleepAgainAfterAgain) {
 // Each row places the six items, target by target; every one of them is right.
 TEST_F(DragMatchAlt, EitherTargetOfAPairIsRightAndTwoItemsMayShareOne) {
     const std::vector<std::vector<int>> right{
-        {0, 1, 2, 3, 4, 5},
-        {0, 1, 4, 5, 2, 3},
-        {0, 1, 2, 5, 2, 3},  // drag2 and drag4 together on drop2, drop4 empty
+        {0, 1, 2, 3, 4, 5}, {0, 1, 4, 5, 2, 3}, {0, 1, 2, 5, 2, 3},  // drag2 and drag4 together on drop2, drop4 empty
     };
     for (const auto& targets : right) {
         SCOPED_TRACE(::testing::PrintToString(targets));

@@ -11,7 +11,6 @@ namespace {
 using book::ArmedControl;
 using book::GridDropExercise;
 
-
 class GridDrop : public DragFixture {
 protected:
     void SetUp() override { e = &make<GridDropExercise>("Symbol54copy4_238"); }

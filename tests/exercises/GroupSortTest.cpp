@@ -11,7 +11,6 @@ namespace {
 using book::ArmedControl;
 using book::GroupSortExercise;
 
-
 class GroupSort : public DragFixture {
 protected:
     void SetUp() override { e = &make<GroupSortExercise>("Symbol54copy5_194"); }

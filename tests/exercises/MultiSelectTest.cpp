@@ -22,8 +22,8 @@ struct Place {
     int frame;
 };
 const Place kPlaces[] = {
-    {"Symbol54copy2_129", 5, 13}, {"Symbol54copy8_166", 6, 11}, {"Symbol54copy13_243", 6, 16},
-    {"Symbol54copy14_249", 6, 17}, {"unit09WB1010_186", 7, 16}, {"Symbol54copy4_208", 7, 18},
+    {"Symbol54copy2_129", 5, 13},  {"Symbol54copy8_166", 6, 11}, {"Symbol54copy13_243", 6, 16},
+    {"Symbol54copy14_249", 6, 17}, {"unit09WB1010_186", 7, 16},  {"Symbol54copy4_208", 7, 18},
     {"Symbol54copy_211", 7, 19},
 };
 

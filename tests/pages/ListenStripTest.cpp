@@ -28,7 +28,8 @@ protected:
     // What the pager's own step onto a narrated frame asks for, and no more: one stop of
     // all sounds, the click, a second stop of all sounds and the frame's narration last.
     static void expect_pager_step(int unit, int frame, const Log& heard) {
-        const std::string narration = "AllUn/un" + std::to_string(unit) + "/sounds/menu_a" + std::to_string(frame - 1) + ".mp3";
+        const std::string narration =
+            "AllUn/un" + std::to_string(unit) + "/sounds/menu_a" + std::to_string(frame - 1) + ".mp3";
         ASSERT_GE(heard.size(), 4u);
         EXPECT_EQ(heard[0], "stopall");
         EXPECT_NE(heard[1].find("AllUn/effect/button.mp3"), std::string::npos) << heard[1];
@@ -194,7 +195,8 @@ TEST_F(ListenStripOnPager, EveryStripLeavesThePageAndTheControlsFree) {
         int unit, frame;
         const char* strip;
         const char* button;
-    } cases[] = {{5, 3, "Symbol3copy_2", "read0"}, {7, 4, "Symbol_un7_1_2", "read0"}, {7, 5, "Symbol3copy7_2", nullptr}};
+    } cases[] = {
+        {5, 3, "Symbol3copy_2", "read0"}, {7, 4, "Symbol_un7_1_2", "read0"}, {7, 5, "Symbol3copy7_2", nullptr}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.strip);
         if (!pager.empty()) home();

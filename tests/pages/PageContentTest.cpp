@@ -105,8 +105,8 @@ TEST_F(PageContent, DifferentButtonsOpenDifferentFiles) {
         for (auto kind : {ReadAloudPage::Kind::Read, ReadAloudPage::Kind::Par}) {
             const unsigned n = kind == ReadAloudPage::Kind::Read ? at.row->voicesNum : at.row->parNum;
             for (unsigned i = 0; i < n; ++i) {
-                const std::string who = std::string(at.row->name) + (kind == ReadAloudPage::Kind::Read ? " read" : " par") +
-                                        std::to_string(i);
+                const std::string who = std::string(at.row->name) +
+                                        (kind == ReadAloudPage::Kind::Read ? " read" : " par") + std::to_string(i);
                 const auto path = ReadAloudPage::sound_path(*at.row, kind, at.grandparent_frame, at.parent_frame, i);
                 auto [it, fresh] = owner.emplace(path, who);
                 EXPECT_TRUE(fresh || it->second == who) << path << ": " << it->second << " and " << who;

@@ -59,7 +59,8 @@ TEST_F(PageOnPager, ReadAndParagraphClicksResetBothRowsAndTheBoxes) {
     EXPECT_FALSE(at(p + "/box1").visible());
     int lit = 0;
     for (const char* row : {"read", "par"})
-        for (int i = 0; h.find(p + "/" + row + std::to_string(i)); ++i) lit += frame_of(p + "/" + row + std::to_string(i)) == 2;
+        for (int i = 0; h.find(p + "/" + row + std::to_string(i)); ++i)
+            lit += frame_of(p + "/" + row + std::to_string(i)) == 2;
     EXPECT_EQ(lit, 1);
 }
 
@@ -69,8 +70,9 @@ TEST_F(PageOnPager, ASecondClickOnTheLitButtonRestartsItsSound) {
     const Log once = click(b);
     h.wait_ms(3000);
     const Log again = click(b);
-    EXPECT_EQ(again, (Log{"stopall", "stop ch" + std::to_string(channel_of(once.back())), "open AllUn/un5/sounds/par101.mp3",
-                          "play AllUn/un5/sounds/par101.mp3 ch" + std::to_string(channel_of(once.back()) + 1)}));
+    EXPECT_EQ(again,
+              (Log{"stopall", "stop ch" + std::to_string(channel_of(once.back())), "open AllUn/un5/sounds/par101.mp3",
+                   "play AllUn/un5/sounds/par101.mp3 ch" + std::to_string(channel_of(once.back()) + 1)}));
     EXPECT_EQ(frame_of(b), 2);
     EXPECT_TRUE(at(page() + "/box1").visible());
 }

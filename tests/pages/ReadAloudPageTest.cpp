@@ -27,7 +27,8 @@ json clip(const std::string& symbol, const std::string& name, double x, double y
 // Exactly the children the page's row asks for, each where a click finds it alone.
 json page_symbol(const ReadAloudPage::Row& row) {
     json placements = json::array();
-    for (unsigned i = 0; i < row.voicesNum; ++i) placements.push_back(clip("Btn", "read" + std::to_string(i), 20 + 60.0 * i, 20));
+    for (unsigned i = 0; i < row.voicesNum; ++i)
+        placements.push_back(clip("Btn", "read" + std::to_string(i), 20 + 60.0 * i, 20));
     for (unsigned i = 0; i < row.parNum; ++i) {
         placements.push_back(clip("Box", "box" + std::to_string(i), 10, 90 + 60.0 * i));
         placements.push_back(clip("Btn", "par" + std::to_string(i), 20, 100 + 60.0 * i));
@@ -45,11 +46,16 @@ struct Shown {
 // The fixture pager has 14 frames; each page stands alone on its pager frame.
 std::string fixture(const std::vector<Shown>& shown) {
     json symbols;
-    symbols["Btn"] = {{"frames", 2}, {"stops", {1, 2}},
-                      {"placements", {rect(0, 0, 40, 30, "#cccccc"), {{"kind", "rect"}, {"frames", json::array({2, 2})}, {"w", 40}, {"h", 30}, {"fill", "#ffcc00"}}}}};
+    symbols["Btn"] = {
+        {"frames", 2},
+        {"stops", {1, 2}},
+        {"placements",
+         {rect(0, 0, 40, 30, "#cccccc"),
+          {{"kind", "rect"}, {"frames", json::array({2, 2})}, {"w", 40}, {"h", 30}, {"fill", "#ffcc00"}}}}};
     symbols["Box"] = {{"placements", {{{"kind", "rect"}, {"w", 300}, {"h", 50}, {"line", "#ff0000"}}}}};
-    json pager_placements = {clip("Btn", "btn0", 100, 680), clip("Btn", "btn1", 150, 680), clip("Btn", "btn2", 200, 680),
-                             clip("Btn", "back_mc", 1000, 680), clip("Btn", "next_mc", 1100, 680)};
+    json pager_placements = {clip("Btn", "btn0", 100, 680), clip("Btn", "btn1", 150, 680),
+                             clip("Btn", "btn2", 200, 680), clip("Btn", "back_mc", 1000, 680),
+                             clip("Btn", "next_mc", 1100, 680)};
     json holder = {{"placements", json::array()}};
     json holder3 = {{"frames", 3}, {"stops", {3}}, {"placements", json::array()}};
     for (const auto& s : shown) {
@@ -67,10 +73,13 @@ std::string fixture(const std::vector<Shown>& shown) {
     symbols["Holder"] = holder;
     symbols["Holder3"] = holder3;
     for (const auto& s : shown)
-        pager_placements.push_back({{"symbol", s.holder}, {"name", "holder"}, {"frames", json::array({s.pager_frame, s.pager_frame})}});
+        pager_placements.push_back(
+            {{"symbol", s.holder}, {"name", "holder"}, {"frames", json::array({s.pager_frame, s.pager_frame})}});
     std::vector<int> stops;
     for (int f = 1; f <= 14; ++f) stops.push_back(f);
-    symbols["Pager"] = {{"frames", 14}, {"labels", {{"fr0", 1}, {"fr1", 8}, {"fr2", 12}}}, {"stops", stops},
+    symbols["Pager"] = {{"frames", 14},
+                        {"labels", {{"fr0", 1}, {"fr1", 8}, {"fr2", 12}}},
+                        {"stops", stops},
                         {"placements", pager_placements}};
     json doc = {{"stage", {{"width", 1280}, {"height", 720}, {"fps", 30}, {"root", "Pager"}}}, {"symbols", symbols}};
     return doc.dump();
@@ -141,8 +150,8 @@ TEST_F(PageFixture, ReadAndParagraphClicksResetBothRowsAndTheBoxes) {
     EXPECT_EQ(frame(at(kPage, "read2")), 2);
 
     // Paragraph after read: the read button goes out, the box of the paragraph shows.
-    EXPECT_EQ(click(at(kPage, "par1")), (Log{"stopall", "stop ch1", "open AllUn/un5/sounds/par31.mp3",
-                                              "play AllUn/un5/sounds/par31.mp3 ch2"}));
+    EXPECT_EQ(click(at(kPage, "par1")),
+              (Log{"stopall", "stop ch1", "open AllUn/un5/sounds/par31.mp3", "play AllUn/un5/sounds/par31.mp3 ch2"}));
     EXPECT_EQ(frame(at(kPage, "read2")), 1);
     EXPECT_EQ(frame(at(kPage, "par1")), 2);
     EXPECT_TRUE(shown(at(kPage, "box1")));
@@ -155,8 +164,8 @@ TEST_F(PageFixture, ReadAndParagraphClicksResetBothRowsAndTheBoxes) {
     EXPECT_TRUE(shown(at(kPage, "box0")));
 
     // Read after paragraph: no box stays.
-    EXPECT_EQ(click(at(kPage, "read9")), (Log{"stopall", "stop ch3", "open AllUn/un5/sounds/read39.mp3",
-                                               "play AllUn/un5/sounds/read39.mp3 ch4"}));
+    EXPECT_EQ(click(at(kPage, "read9")),
+              (Log{"stopall", "stop ch3", "open AllUn/un5/sounds/read39.mp3", "play AllUn/un5/sounds/read39.mp3 ch4"}));
     EXPECT_EQ(frame(at(kPage, "par0")), 1);
     EXPECT_FALSE(shown(at(kPage, "box0")));
     EXPECT_EQ(frame(at(kPage, "read9")), 2);
@@ -171,8 +180,8 @@ TEST_F(PageFixture, ASecondClickOnTheLitButtonStartsItsSoundAgain) {
     h->wait_ms(5000);  // the sound has long ended; the look stays
     EXPECT_EQ(frame(at(kPage, "par0")), 2);
     EXPECT_TRUE(shown(at(kPage, "box0")));
-    EXPECT_EQ(click(at(kPage, "par0")), (Log{"stopall", "stop ch1", "open AllUn/un5/sounds/par30.mp3",
-                                              "play AllUn/un5/sounds/par30.mp3 ch2"}));
+    EXPECT_EQ(click(at(kPage, "par0")),
+              (Log{"stopall", "stop ch1", "open AllUn/un5/sounds/par30.mp3", "play AllUn/un5/sounds/par30.mp3 ch2"}));
     EXPECT_EQ(frame(at(kPage, "par0")), 2);
     EXPECT_TRUE(shown(at(kPage, "box0")));
 }
@@ -182,8 +191,9 @@ TEST_F(PageFixture, NamesAreReadAtTheClickFromTheFramesShownThen) {
     show({{"Symbol54copy37_14", "Holder", 12}}, 12);
     EXPECT_EQ(click(at("Symbol54copy37_14", "read11")),
               (Log{"stopall", "open AllUn/un6/sounds/read1211.mp3", "play AllUn/un6/sounds/read1211.mp3 ch1"}));
-    EXPECT_EQ(click(at("Symbol54copy37_14", "read10")),
-              (Log{"stopall", "stop ch1", "open AllUn/un6/sounds/read1210.mp3", "play AllUn/un6/sounds/read1210.mp3 ch2"}));
+    EXPECT_EQ(
+        click(at("Symbol54copy37_14", "read10")),
+        (Log{"stopall", "stop ch1", "open AllUn/un6/sounds/read1210.mp3", "play AllUn/un6/sounds/read1210.mp3 ch2"}));
 }
 
 TEST_F(PageFixture, HolderFramesEnterTheNamesOfTheirForms) {

@@ -41,7 +41,8 @@ protected:
         read_channel = channel_of(read.back());
         heard = click(p + "/Wb_Btn");
         // An exercise on the workbook frame may play its own start sound.
-        std::erase_if(heard, [](const std::string& l) { return l.find(" contents/mainScenes/units/") != std::string::npos; });
+        std::erase_if(heard,
+                      [](const std::string& l) { return l.find(" contents/mainScenes/units/") != std::string::npos; });
     }
     std::vector<int> before;  // the tabs lit on the page's own frame
     int read_channel = 0;
@@ -96,7 +97,7 @@ TEST_F(WorkbookJump, NextAndBackRightAfterTheJump) {
         {1, "back_mc", 13, nullptr},  // from 14, one above the limit
         {1, "next_mc", 15, nullptr},
         {5, "back_mc", 9, "AllUn/un8/sounds/menu_a8.mp3"},  // unit 8, from the limit, 10
-        {7, "back_mc", 11, nullptr},  // unit 8, from 12
+        {7, "back_mc", 11, nullptr},                        // unit 8, from 12
         {8, "back_mc", 7, "AllUn/un9/sounds/menu_a6.mp3"},  // unit 9, from the limit, 8
         {9, "next_mc", 12, nullptr},
     };

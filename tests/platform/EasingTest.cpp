@@ -41,10 +41,10 @@ TEST(Easing, NamesAreMatchedWithoutRegardToCase) {
         const char* name;
         EasingFn want;
     };
-    for (Row row : {Row{"easeoutelastic", ease_out_elastic}, Row{"EaseOutElastic", ease_out_elastic},
-                    Row{"EASEOUTELASTIC", ease_out_elastic}, Row{"easeIN", ease_in}, Row{"easein", ease_in},
-                    Row{"EaseIn", ease_in}, Row{"", ease_linear}, Row{"bounce", ease_linear},
-                    Row{"easeinx", ease_linear}}) {
+    for (Row row :
+         {Row{"easeoutelastic", ease_out_elastic}, Row{"EaseOutElastic", ease_out_elastic},
+          Row{"EASEOUTELASTIC", ease_out_elastic}, Row{"easeIN", ease_in}, Row{"easein", ease_in},
+          Row{"EaseIn", ease_in}, Row{"", ease_linear}, Row{"bounce", ease_linear}, Row{"easeinx", ease_linear}}) {
         EXPECT_EQ(easing_by_name(row.name), row.want) << row.name;
     }
 }

@@ -20,8 +20,8 @@ using Action = std::function<void(platform::Clip&)>;
 // A 400 x 300 stage at 10 frames a second (one displayed frame is 100 ms), whose
 // root screen is `root`; `symbols` is the inside of the "symbols" object.
 inline std::string book(const std::string& symbols, const std::string& root = "Root") {
-    return R"({"stage": {"width": 400, "height": 300, "fps": 10, "root": ")" + root + R"("}, "symbols": {)" +
-           symbols + "}}";
+    return R"({"stage": {"width": 400, "height": 300, "fps": 10, "root": ")" + root + R"("}, "symbols": {)" + symbols +
+           "}}";
 }
 
 // How a clip is called in the logs: its instance name, or its symbol's name.

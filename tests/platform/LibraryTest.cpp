@@ -76,7 +76,8 @@ TEST(Library, EveryLoadErrorNamesTheFileAndThePlace) {
         {"label on a frame past what a number holds", doc(R"("Root": {"labels": {"x": -4294967295}})"),
          "/symbols/Root/labels/x", "must be a whole number"},
         {"one name twice on one frame",
-         doc(root + R"({"symbol": "Box", "name": "a", "frames": [1, 2]}, {"symbol": "Box", "name": "a", "frames": 2}]})"),
+         doc(root +
+             R"({"symbol": "Box", "name": "a", "frames": [1, 2]}, {"symbol": "Box", "name": "a", "frames": 2}]})"),
          "/symbols/Root/placements/1/name", "instance name \"a\" is already used on frame 2 by placement 0"},
         {"label outside the frames", doc(R"("Root": {"frames": 3, "labels": {"start": 1, "end": 4}})"),
          "/symbols/Root/labels/end", "frame 4 is outside 1..3"},
@@ -84,11 +85,10 @@ TEST(Library, EveryLoadErrorNamesTheFileAndThePlace) {
          "outside 1..3"},
         {"absolute picture path", doc(root + R"({"kind": "picture", "w": 1, "h": 1, "path": "/etc/a.png"}]})"),
          "/symbols/Root/placements/0/path", "must lie inside the application's folder"},
-        {"picture path with ..",
-         doc(root + R"({"kind": "picture", "w": 1, "h": 1, "path": "art/../../a.png"}]})"),
+        {"picture path with ..", doc(root + R"({"kind": "picture", "w": 1, "h": 1, "path": "art/../../a.png"}]})"),
          "/symbols/Root/placements/0/path", "must lie inside the application's folder"},
-        {"include leaving the content folder", doc(R"("Root": {})", R"(, "include": ["../other.json"])"),
-         "/include/0", "must lie inside the content folder"},
+        {"include leaving the content folder", doc(R"("Root": {})", R"(, "include": ["../other.json"])"), "/include/0",
+         "must lie inside the content folder"},
         {"absolute include", doc(R"("Root": {})", R"(, "include": ["/tmp/other.json"])"), "/include/0",
          "must lie inside the content folder"},
         {"a symbol that holds itself", doc(root + R"({"symbol": "Root", "frames": 3}]})"),
@@ -127,14 +127,14 @@ TEST(Library, MalformedJsonNamesTheFileAndThePosition) {
 }
 
 TEST(Library, AGoodDocumentLoads) {
-    const Library lib = Library::from_json(
-        doc(R"("Root": {"frames": 3, "labels": {"go": 2}, "stops": [3], "placements": [
+    const Library lib =
+        Library::from_json(doc(R"("Root": {"frames": 3, "labels": {"go": 2}, "stops": [3], "placements": [
             {"symbol": "Box", "name": "a", "frames": 1}, {"symbol": "Box", "name": "a", "frames": [2, 3],
              "x": 1, "to": {"x": 9}},
             {"kind": "text", "name": "t", "w": 9, "h": 9, "text": "hi", "align": "center", "bold": true},
             {"kind": "picture", "w": 1, "h": 1, "path": "art/a.png"}]})",
-            "", R"(, "width": 1280, "height": 720, "fps": 30, "background": "#102030")"),
-        "fixture.json");
+                               "", R"(, "width": 1280, "height": 720, "fps": 30, "background": "#102030")"),
+                           "fixture.json");
     EXPECT_EQ(lib.stage().fps, 30);
     EXPECT_EQ(lib.stage().background, (Colour{0x10, 0x20, 0x30, 255}));
     const Symbol* root = lib.find("Root");

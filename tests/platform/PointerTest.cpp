@@ -83,8 +83,9 @@ TEST_F(PanelTest, TheEdgesOfAShapeFollowTheLeftTopInsideRule) {
         Point p;
         const char* target;
     };
-    for (Row row : {Row{{110, 110}, "btn"}, Row{{159.9, 125}, "btn"}, Row{{110, 139.9}, "btn"}, Row{{160, 125}, "panel"},
-                    Row{{135, 140}, "panel"}, Row{{300, 150}, "stage"}, Row{{200, 200}, "stage"}}) {
+    for (Row row :
+         {Row{{110, 110}, "btn"}, Row{{159.9, 125}, "btn"}, Row{{110, 139.9}, "btn"}, Row{{160, 125}, "panel"},
+          Row{{135, 140}, "panel"}, Row{{300, 150}, "stage"}, Row{{200, 200}, "stage"}}) {
         EXPECT_EQ(tag(h.stage().target_at(row.p)), row.target) << row.p.x << "," << row.p.y;
     }
 }

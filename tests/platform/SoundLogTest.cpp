@@ -70,9 +70,8 @@ TEST(SoundLog, AHarnessMayBeMovedAndGoesOnRecording) {
     h.start();
     Clip* btn = h.find("root/btn");
     ASSERT_NE(btn, nullptr);
-    btn->on(EventType::Click, *btn, "play", [btn](PointerEvent&) {
-        btn->stage().sound().play(btn->stage().sound().open("click.mp3"));
-    });
+    btn->on(EventType::Click, *btn, "play",
+            [btn](PointerEvent&) { btn->stage().sound().play(btn->stage().sound().open("click.mp3")); });
     EXPECT_TRUE(h.click("root/btn"));
     h.frames(2);
     EXPECT_THAT(h.trace(), ElementsAre("open click.mp3", "play click.mp3 ch1"));

@@ -101,12 +101,12 @@ protected:
     std::unique_ptr<SdlRenderer> renderer_;
 };
 
-#define EXPECT_RGB(pixel, R, G, B, tolerance)   \
-    do {                                        \
-        const Rgb p_ = (pixel);                 \
-        EXPECT_NEAR(p_.r, (R), (tolerance));    \
-        EXPECT_NEAR(p_.g, (G), (tolerance));    \
-        EXPECT_NEAR(p_.b, (B), (tolerance));    \
+#define EXPECT_RGB(pixel, R, G, B, tolerance)                                                                          \
+    do {                                                                                                               \
+        const Rgb p_ = (pixel);                                                                                        \
+        EXPECT_NEAR(p_.r, (R), (tolerance));                                                                           \
+        EXPECT_NEAR(p_.g, (G), (tolerance));                                                                           \
+        EXPECT_NEAR(p_.b, (B), (tolerance));                                                                           \
     } while (0)
 
 TEST_F(RendererTest, DrawsEveryPlacementWhereItBelongs) {

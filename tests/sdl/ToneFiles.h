@@ -40,9 +40,8 @@ public:
         if (std::filesystem::exists(file)) return file;
 
         if (std::system("command -v sox >/dev/null 2>&1 && command -v lame >/dev/null 2>&1") != 0)
-            throw std::runtime_error(
-                "the sound tests make their MP3 files with sox and lame: install both "
-                "(apt-get install sox lame)");
+            throw std::runtime_error("the sound tests make their MP3 files with sox and lame: install both "
+                                     "(apt-get install sox lame)");
         const std::filesystem::path partial = folder_ / (name.str() + "." + std::to_string(::getpid()) + ".part");
         std::ostringstream command;
         // A short fade at either end, so that the tone itself never jumps; the tests look for jumps.

@@ -197,8 +197,8 @@ TEST_F(ContentTest, SoundListHoldsEverySoundTheBookOpens) {
     EXPECT_EQ(listed["AllUn/un7/sounds/menu_a3.mp3"], "Unit 7, page 4. Narration.");
     EXPECT_EQ(listed["AllUn/un3/sounds/unit3.mp3"], "Unit 7. Habitats.");
     EXPECT_EQ(listed.count("AllUn/un9/sounds/menu_a7.mp3"), 0u) << "page 8 of unit 9 is never narrated";
-    for (const char* effect : {"AllUn/effect/pop.mp3", "AllUn/effect/button.mp3", "AllUn/effect/true.mp3",
-                               "AllUn/effect/false.mp3"})
+    for (const char* effect :
+         {"AllUn/effect/pop.mp3", "AllUn/effect/button.mp3", "AllUn/effect/true.mp3", "AllUn/effect/false.mp3"})
         EXPECT_EQ(listed.count(effect), 1u) << effect;
 }
 

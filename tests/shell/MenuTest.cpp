@@ -22,8 +22,8 @@ protected:
 
 TEST_F(MenuTest, ShowsTheFiveUnitsAndFadesTheExitBadgeIn) {
     const Lines numbers{"5", "6", "7", "8", "9"};
-    const Lines titles{"Solids, Liquids, and Gases", "Circuits and Conductors", "Habitats",
-                       "Earth Patterns and Cycles", "Simple Machines"};
+    const Lines titles{"Solids, Liquids, and Gases", "Circuits and Conductors", "Habitats", "Earth Patterns and Cycles",
+                       "Simple Machines"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(at(btn(i) + "/txt0").text(), numbers[static_cast<std::size_t>(i)]);
         EXPECT_EQ(at(btn(i) + "/txt1").text(), titles[static_cast<std::size_t>(i)]);
@@ -128,7 +128,9 @@ TEST_F(MenuTest, LitHoverLightsCutsAndReturns) {
         std::string control;
         bool on_host;
     };
-    const Case cases[] = {{btn(0), false}, {btn(4), false}, {std::string(kMenu) + "/home_btn", false},
+    const Case cases[] = {{btn(0), false},
+                          {btn(4), false},
+                          {std::string(kMenu) + "/home_btn", false},
                           {std::string(kHost) + "/home_btn", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);

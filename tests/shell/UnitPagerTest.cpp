@@ -23,10 +23,8 @@ std::set<int> range(int first, int last, std::set<int> plus = {}) {
 }
 
 const Unit kUnits[] = {
-    {0, "Unit5_A", 5, 26, 13, 25, range(3, 12, {1})},
-    {1, "Unit6_A", 6, 24, 11, 23, range(3, 10, {1})},
-    {2, "Unit7_A", 7, 24, 13, 23, range(4, 12, {1})},
-    {3, "Unit8_A", 8, 22, 10, 21, range(3, 9, {1})},
+    {0, "Unit5_A", 5, 26, 13, 25, range(3, 12, {1})}, {1, "Unit6_A", 6, 24, 11, 23, range(3, 10, {1})},
+    {2, "Unit7_A", 7, 24, 13, 23, range(4, 12, {1})}, {3, "Unit8_A", 8, 22, 10, 21, range(3, 9, {1})},
     {4, "Unit9_A", 9, 20, 8, 19, range(3, 7, {1})},
 };
 
@@ -108,8 +106,8 @@ TEST_F(UnitPagerTest, NextStepsThroughEveryUnit) {
             const Lines log = heard();
             ASSERT_GE(log.size(), 2u);
             EXPECT_EQ(log[0], "stopall");
-            const auto click = std::find_if(log.begin(), log.end(),
-                                            [](const std::string& l) { return l.rfind("play " + kClick + " ch", 0) == 0; });
+            const auto click = std::find_if(
+                log.begin(), log.end(), [](const std::string& l) { return l.rfind("play " + kClick + " ch", 0) == 0; });
             ASSERT_NE(click, log.end());
             const Lines after(click + 1, log.end());
             if (u.narrated_by_steps.count(f)) {
@@ -144,7 +142,7 @@ TEST_F(UnitPagerTest, NarrationLimitAndSilentFrames) {
         int onto;
         bool narrated;
     };
-    const Case cases[] = {{4, 6, 7, true}, {4, 7, 8, false}, {2, 1, 2, false}, {2, 2, 3, false}, {2, 3, 4, true},
+    const Case cases[] = {{4, 6, 7, true},    {4, 7, 8, false},   {2, 1, 2, false},  {2, 2, 3, false}, {2, 3, 4, true},
                           {0, 12, 13, false}, {0, 14, 13, false}, {0, 13, 12, true}, {3, 10, 9, true}};
     for (const Case& c : cases) {
         const Unit& u = kUnits[c.unit_index];
@@ -202,8 +200,9 @@ TEST_F(UnitPagerTest, ReadingTabFromAnotherPageStartsPageOne) {
     const Lines log = heard();
     EXPECT_EQ(log.front(), "stopall");
     EXPECT_TRUE(has(log, "open " + narration(6, 1)));
-    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("play " + kClick, 0) == 0; }))
-        << "a tab plays no click";
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.rfind("play " + kClick, 0) == 0;
+    })) << "a tab plays no click";
     EXPECT_EQ(P().current_frame(), 1);
     EXPECT_EQ(lit_tabs(), std::vector<int>{0});
     EXPECT_TRUE(dimmed("back_mc"));
@@ -219,7 +218,8 @@ TEST_F(UnitPagerTest, SectionTabsGoToTheirLabelsInSilence) {
             press_tab(tab);
             // An exercise on the section's first page may play its own start sound.
             Lines log = heard();
-            std::erase_if(log, [](const std::string& l) { return l.find(" contents/mainScenes/units/") != std::string::npos; });
+            std::erase_if(
+                log, [](const std::string& l) { return l.find(" contents/mainScenes/units/") != std::string::npos; });
             EXPECT_EQ(log, Lines{"stopall"}) << "no click, no narration";
             EXPECT_EQ(P().current_frame(), tab == 1 ? u.fr1 : u.fr2);
             EXPECT_EQ(P().current_label(), "fr" + std::to_string(tab));

@@ -333,8 +333,8 @@ void SdlRenderer::draw_shape(RasterShape shape, const Graphic& g, double line, c
     auto packed = [](const std::optional<Colour>& c) -> std::int64_t {
         return c ? (std::int64_t{c->a} << 24 | c->r << 16 | c->g << 8 | c->b) + 1 : 0;
     };
-    const ShapeKey key{static_cast<int>(shape.kind), quantised(shape.w), quantised(shape.h), quantised(shape.rx),
-                       quantised(shape.ry), quantised(shape.line), packed(shape.fill), packed(shape.stroke)};
+    const ShapeKey key{static_cast<int>(shape.kind), quantised(shape.w),    quantised(shape.h), quantised(shape.rx),
+                       quantised(shape.ry),          quantised(shape.line), packed(shape.fill), packed(shape.stroke)};
     ShapeEntry& e = shapes_[key];
     if (e.seen == 0) {
         ++shape_rasterisations_;
@@ -404,8 +404,8 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
                                                              : TTF_WRAPPED_ALIGN_LEFT);
     // Rasterised white; the colour, brightness and opacity are applied when drawn, so
     // none of them costs a new rasterisation.
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text().c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(wrap));
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(f, c.text().c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
     if (!s) return &e;
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
@@ -431,8 +431,8 @@ void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
     double x = box.x;
     if (g.align == TextAlign::Center) x = box.x + (box.w - w) / 2;
     if (g.align == TextAlign::Right) x = box.right() - w;
-    const SDL_FRect dst{static_cast<float>(std::round(x)), static_cast<float>(std::round(box.y)),
-                        static_cast<float>(w), static_cast<float>(e->h)};
+    const SDL_FRect dst{static_cast<float>(std::round(x)), static_cast<float>(std::round(box.y)), static_cast<float>(w),
+                        static_cast<float>(e->h)};
 
     const Colour col = ctx.tint.apply(g.colour, ctx.alpha);
     SDL_SetTextureColorMod(e->texture, col.r, col.g, col.b);

@@ -75,7 +75,7 @@ private:
     };
     struct ShapeKey {
         int kind, w, h, rx, ry, line;  // eighths of a pixel
-        std::int64_t fill, stroke;      // packed colours, 0 for none
+        std::int64_t fill, stroke;     // packed colours, 0 for none
         auto operator<=>(const ShapeKey&) const = default;
     };
     struct ShapeEntry {

@@ -25,8 +25,8 @@ bool drawn_by_cpu(SDL_Renderer* renderer) {
     if (!get_string) return false;
     constexpr unsigned int kGlRenderer = 0x1F01;
     const auto* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
-    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
-                    std::strstr(name, "Software Rasterizer"));
+    return name &&
+           (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software Rasterizer"));
 }
 
 }  // namespace

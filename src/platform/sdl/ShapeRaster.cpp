@@ -26,8 +26,10 @@ Span span_at(const RasterShape& s, double pad, double grow, double y) {
     double inset = 0;
     if (ry > 0) {
         double t = 0;
-        if (y < y0 + ry) t = (y0 + ry - y) / ry;
-        else if (y > y0 + h - ry) t = (y - (y0 + h - ry)) / ry;
+        if (y < y0 + ry)
+            t = (y0 + ry - y) / ry;
+        else if (y > y0 + h - ry)
+            t = (y - (y0 + h - ry)) / ry;
         inset = rx * (1 - std::sqrt(std::max(0.0, 1 - t * t)));
     }
     return {x0 + inset, x0 + w - inset};

@@ -20,11 +20,8 @@ std::unique_ptr<Stream> Stream::open(const std::string& file, int device_rate) {
 }
 
 Stream::Stream(std::unique_ptr<Mp3Decoder> decoder, int device_rate)
-    : decoder_(std::move(decoder)),
-      resampler_(decoder_->rate(), device_rate),
-      source_rate_(decoder_->rate()),
-      decoded_(kReadFrames * 2),
-      largest_conversion_(Resampler(kLowestFileRate, device_rate).max_output(kReadFrames)),
+    : decoder_(std::move(decoder)), resampler_(decoder_->rate(), device_rate), source_rate_(decoder_->rate()),
+      decoded_(kReadFrames * 2), largest_conversion_(Resampler(kLowestFileRate, device_rate).max_output(kReadFrames)),
       // Half a second ahead, plus room for one read so that half a second is kept after a read.
       ring_(static_cast<std::size_t>(device_rate) / 2 + largest_conversion_) {
     converted_.reserve(largest_conversion_ * 2);
