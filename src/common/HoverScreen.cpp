@@ -30,6 +30,14 @@ void HoverScreen::wire_hover(platform::Clip& control) {
     control.on(platform::EventType::RollOut, *this, "out", [this](platform::PointerEvent& e) { out(e); });
 }
 
+void HoverScreen::rest(platform::Clip& control) {
+    // A tween of no length replaces the running one and ends where the control is set now.
+    scale_to(stage(), control, 1.0, 0.0);
+    control.set_scale_x(1.0);
+    control.set_scale_y(1.0);
+    if (form_ == Form::Lit) TwoStateButton::idle(control);
+}
+
 void HoverScreen::over(platform::PointerEvent& e) {
     platform::Clip& control = *e.current_target;
     currentClicked = control.weak_from_this();

@@ -37,6 +37,10 @@ protected:
     void open_pop();
     // Roll-over -> over, roll-out -> out, owned by this screen.
     void wire_hover(platform::Clip& control);
+    // Puts a control back at rest at once: scale 1, any swell still running replaced (in
+    // the lit form also its idle look). For a screen that is shown again: a control taken
+    // off the screen under the pointer never had its roll-out.
+    void rest(platform::Clip& control);
 
 private:
     Form form_;

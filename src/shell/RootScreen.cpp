@@ -34,6 +34,9 @@ void RootScreen::Exit_(PointerEvent&) {
     add_child(Exit_mc);
     platform::Clip* no = Exit_mc->child("no_mc");
     platform::Clip* yes = Exit_mc->child("yes_mc");
+    // Closed with "No" under the pointer, "No" got no roll-out and kept its swell.
+    if (no) rest(*no);
+    if (yes) rest(*yes);
     if (no) wire_hover(*no);
     if (yes) wire_hover(*yes);
     if (no) no->on(EventType::Click, *this, "noFun", [this](PointerEvent& e) { noFun(e); });

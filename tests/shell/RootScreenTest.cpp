@@ -85,6 +85,45 @@ TEST_F(RootScreenTest, ConfirmationOpensAndClosesAgainWithOneHandlerPerEvent) {
     EXPECT_FALSE(h.window().quit_requested());
 }
 
+// "No" is clicked under the pointer, so it never gets its roll-out: shown again, the
+// confirmation must still open with both controls at rest, as it did the first time,
+// whether the swell had ended or was still under way when "No" was clicked.
+TEST_F(RootScreenTest, ShownAgainTheConfirmationOpensWithItsControlsAtRest) {
+    const std::string no = "root/Exit_mov/no_mc", yes = "root/Exit_mov/yes_mc";
+    for (const double hover_ms : {1100.0, 150.0}) {
+        SCOPED_TRACE(hover_ms);
+        ASSERT_TRUE(h.click(kExit));
+        const platform::Rect no_at_rest = at(no).stage_bounds(), yes_at_rest = at(yes).stage_bounds();
+        ASSERT_TRUE(h.move_to(no));
+        h.wait_ms(hover_ms);
+        EXPECT_GT(at(no).scale_x(), 1.0) << "it swells under the pointer";
+        ASSERT_TRUE(h.click(no));
+        ASSERT_EQ(h.find("root/Exit_mov"), nullptr);
+        pointer_away();
+        h.wait_ms(1100);
+        ASSERT_TRUE(h.click(kExit));
+        for (int frame = 0; frame < 2; ++frame) {
+            EXPECT_EQ(at(no).scale_x(), 1.0);
+            EXPECT_EQ(at(no).scale_y(), 1.0);
+            EXPECT_EQ(at(yes).scale_x(), 1.0);
+            const platform::Rect b = at(no).stage_bounds();
+            EXPECT_EQ(b.w, no_at_rest.w);
+            EXPECT_EQ(b.x, no_at_rest.x);
+            EXPECT_EQ(at(yes).stage_bounds().w, yes_at_rest.w);
+            h.frames(1);
+        }
+        // The hover works on as before.
+        heard();
+        ASSERT_TRUE(h.move_to(no));
+        EXPECT_EQ(heard().size(), 1u) << "its pop";
+        h.wait_ms(1100);
+        EXPECT_NEAR(at(no).scale_x(), 1.1, 1e-9);
+        pointer_away();
+        h.wait_ms(600);
+        ASSERT_TRUE(h.click(no));
+    }
+}
+
 TEST_F(RootScreenTest, YesQuitsOnceWhateverPlays) {
     to_menu();
     ASSERT_TRUE(h.press(std::string(kMenu) + "/btn0"));
