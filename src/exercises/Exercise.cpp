@@ -70,18 +70,19 @@ std::shared_ptr<platform::Clip> Exercise::make_popup(const char* symbol) {
 }
 
 GoodPopup& Exercise::show_good_popup(const std::string& close_name, platform::Handler close) {
-    close_good_popup(close_name);
+    close_popups();
     auto clip = make_popup(GoodPopup::symbol_for(protocol_.unit));
     auto popup = std::dynamic_pointer_cast<GoodPopup>(clip);
     if (!popup) throw std::logic_error(clip->symbol_name() + " is not bound to GoodPopup");
     // Sent to no frame: it plays into frame 2 by itself, where it rests and speaks.
     wire_exit(*popup, *this, close_name, std::move(close));
     fullAnswer = popup;
+    good_close_name_ = close_name;
     return *popup;
 }
 
 WrongPopup& Exercise::show_wrong_popup(const std::string& close_name, platform::Handler close) {
-    close_wrong_popup(close_name);
+    close_popups();
     // The count has no upper bound in use; it stops short of wrapping round.
     if (protocol_.counts_tries && counter < std::numeric_limits<std::int32_t>::max()) ++counter;
     auto clip = make_popup(WrongPopup::symbol_for(protocol_.unit));
@@ -94,6 +95,7 @@ WrongPopup& Exercise::show_wrong_popup(const std::string& close_name, platform::
     }
     wire_exit(*popup, *this, close_name, std::move(close));
     feedBack = popup;
+    wrong_close_name_ = close_name;
     return *popup;
 }
 
@@ -111,6 +113,11 @@ void Exercise::close_wrong_popup(const std::string& close_name) {
     if (!popup) return;
     unwire_exit(*popup, *this, close_name);
     if (popup->parent() == this) remove_child(*popup);
+}
+
+void Exercise::close_popups() {
+    close_good_popup(good_close_name_);
+    close_wrong_popup(wrong_close_name_);
 }
 
 void Exercise::removegood(platform::PointerEvent&) { close_good_popup("removegood"); }

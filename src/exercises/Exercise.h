@@ -78,10 +78,11 @@ public:
 
     // --- popups. A new popup is made for every judging, placed at the popup position
     // and added on top; its exitTry gets the hand cursor and `close` (named
-    // close_name, owned by this exercise) on click. An open popup of the same kind is
-    // closed first, so every popup on screen has its own field and closes by its exitTry.
+    // close_name, owned by this exercise) on click. Every open popup, of either kind,
+    // is closed first: a judging answers alone, so a "Well done!" never stands over a
+    // stale "Try again!" (nor the other way round) that would speak for it once closed.
     GoodPopup& show_good_popup(const std::string& close_name, platform::Handler close);
-    // Also counts the failed try first (counts_tries), then sends the popup to its frame.
+    // Also counts the failed try (counts_tries), then sends the popup to its frame.
     WrongPopup& show_wrong_popup(const std::string& close_name, platform::Handler close);
     // Detaches close_name from the popup's exitTry, removes the popup and clears the
     // field; nothing else changes and the popup's sound plays on. No open popup: nothing.
@@ -92,6 +93,8 @@ public:
     // The protocol's part of an again step: the GoodPopup closed (removegood), the
     // WrongPopup closed (wrong_close_name), counter back to 1.
     void start_over(const std::string& wrong_close_name);
+    // Both open popups closed, each by the handler name it was shown with.
+    void close_popups();
 
     // --- the question button (read0)
     void init0();
@@ -109,6 +112,9 @@ private:
     std::shared_ptr<platform::Clip> make_popup(const char* symbol);
 
     const Protocol& protocol_;
+    // The close handler names the open popups were shown with.
+    std::string good_close_name_;
+    std::string wrong_close_name_;
 };
 
 }  // namespace book

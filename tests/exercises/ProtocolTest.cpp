@@ -193,37 +193,75 @@ TEST_F(Protocol, GoodPopupShowsFrame1ForOneDisplayedFrameThenRestsOn2AndSpeaks) 
 }
 
 TEST_F(Protocol, ClosingByExitTryRemovesOnlyThatPopupAndLetsItsSoundPlayOn) {
+    struct Case {
+        bool right;
+        const char* exit_path;
+        const char* handler;
+    };
+    for (const Case k : {Case{false, "root/Probe/Wrong5a/exitTry", "removeTry"},
+                         Case{true, "root/Probe/Good5a/exitTry", "removegood"}}) {
+        SCOPED_TRACE(k.handler);
+        Probe& ex = make(kCounter5);
+        const std::size_t before = ex.num_children();
+        ex.judge(k.right);
+        h.frames(2);
+        heard();
+        std::shared_ptr<platform::Clip> popup = k.right ? std::shared_ptr<platform::Clip>(ex.fullAnswer.lock())
+                                                        : std::shared_ptr<platform::Clip>(ex.feedBack.lock());
+        ASSERT_TRUE(popup);
+        platform::Clip* exit = popup->child("exitTry");
+        EXPECT_TRUE(exit->hand_cursor());
+        ASSERT_TRUE(h.click(k.exit_path));
+        EXPECT_TRUE(ex.fullAnswer.expired());
+        EXPECT_TRUE(ex.feedBack.expired());
+        EXPECT_EQ(popup->parent(), nullptr);
+        EXPECT_FALSE(exit->has_handler(platform::EventType::Click, ex, k.handler));
+        EXPECT_EQ(ex.num_children(), before);
+        EXPECT_EQ(ex.counter, k.right ? 1 : 2);
+        EXPECT_TRUE(heard().empty()) << "closing stops no sound";
+        h.root_screen()->remove_child(ex);
+        h.frames(1);
+    }
+}
+
+// A judging answers alone: the open popup of the other kind goes before the new one
+// comes, by its own close handler, and its sound plays on.
+TEST_F(Protocol, AJudgingClosesTheOtherKindsPopupBeforeShowingItsOwn) {
     Probe& ex = make(kCounter5);
     ex.judge(false);
-    ex.judge(true);
-    h.frames(2);
-    heard();
+    h.frames(1);
     auto wrong = ex.feedBack.lock();
-    auto good = ex.fullAnswer.lock();
-    platform::Clip* exit = good->child("exitTry");
-    EXPECT_TRUE(exit->hand_cursor());
-    // The GoodPopup lies on top, over the WrongPopup's close control.
-    ASSERT_TRUE(h.click("root/Probe/Good5a/exitTry"));
-    EXPECT_TRUE(ex.fullAnswer.expired());
-    EXPECT_EQ(good->parent(), nullptr);
-    EXPECT_FALSE(exit->has_handler(platform::EventType::Click, ex, "removegood"));
-    EXPECT_EQ(ex.feedBack.lock(), wrong);
-    EXPECT_EQ(ex.counter, 2);
-    ASSERT_TRUE(h.click("root/Probe/Wrong5a/exitTry"));
+    platform::Clip* wrong_exit = wrong->child("exitTry");
+    heard();
+    ex.judge(true);
+    EXPECT_EQ(popups(ex, "Wrong5a"), 0);
+    EXPECT_EQ(popups(ex, "Good5a"), 1);
     EXPECT_TRUE(ex.feedBack.expired());
-    EXPECT_EQ(ex.num_children(), 1u);
-    EXPECT_EQ(ex.counter, 2);
-    EXPECT_TRUE(heard().empty()) << "closing stops no sound";
+    EXPECT_EQ(wrong->parent(), nullptr);
+    EXPECT_FALSE(wrong_exit->has_handler(platform::EventType::Click, ex, "removeTry"));
+    EXPECT_EQ(ex.counter, 2) << "a right judging counts nothing";
+    h.frames(2);
+    EXPECT_EQ(heard(), (Log{"open " + kTrue, "play " + kTrue + " ch2"})) << "nothing stopped";
+
+    auto good = ex.fullAnswer.lock();
+    platform::Clip* good_exit = good->child("exitTry");
+    ex.judge(false);
+    EXPECT_EQ(popups(ex, "Good5a"), 0);
+    EXPECT_EQ(popups(ex, "Wrong5a"), 1);
+    EXPECT_TRUE(ex.fullAnswer.expired());
+    EXPECT_FALSE(good_exit->has_handler(platform::EventType::Click, ex, "removegood"));
+    EXPECT_EQ(ex.feedBack.lock()->current_frame(), 3) << "the count goes on";
 }
 
 TEST_F(Protocol, PopupPositionAndStartSoundComeFromTheRow) {
     Probe& ex = make(kOther);
     const std::string start = "contents/mainScenes/units/unit3/sounds/sound/word9.mp3";
     EXPECT_EQ(heard(), (Log{"open " + start, "play " + start + " ch1"})) << "no stop before it";
-    ex.judge(false);
-    ex.judge(true);
-    for (platform::Clip* p : {static_cast<platform::Clip*>(ex.feedBack.lock().get()),
-                              static_cast<platform::Clip*>(ex.fullAnswer.lock().get())}) {
+    for (const bool right : {false, true}) {
+        ex.judge(right);
+        platform::Clip* p = right ? static_cast<platform::Clip*>(ex.fullAnswer.lock().get())
+                                  : static_cast<platform::Clip*>(ex.feedBack.lock().get());
+        ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->x(), -475);
         EXPECT_EQ(p->y(), -404);
         EXPECT_NE(p->symbol_name().find('6'), std::string::npos) << "the row's unit";
