@@ -1,5 +1,7 @@
 #include "exercises/DragExercise.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "common/ChildRow.h"
@@ -9,6 +11,10 @@
 namespace book {
 
 using platform::EventType;
+
+namespace {
+constexpr double kShareGap = 4;  // between items that share a target, in the exercise's units
+}  // namespace
 
 platform::Clip* DragExercise::item(int k) const {
     if (k < 0 || k >= static_cast<int>(DragArr.size())) return nullptr;
@@ -35,7 +41,11 @@ void DragExercise::set_items(const std::string& base, int count) {
     DragArr.clear();
     for (int k = 0; k < count; ++k) {
         Item it;
-        if (platform::Clip* c = ChildRow::child(*this, base, k)) it.clip = c->handle();
+        if (platform::Clip* c = ChildRow::child(*this, base, k)) {
+            it.clip = c->handle();
+            it.scaleX = c->scale_x();
+            it.scaleY = c->scale_y();
+        }
         DragArr.push_back(it);
     }
 }
@@ -86,8 +96,76 @@ void DragExercise::wire_items() {
 
 void DragExercise::send_home(int k) {
     if (platform::Clip* c = item(k)) {
+        leave_target(k);
+        restore_size(k);
         const auto& it = DragArr[static_cast<std::size_t>(k)];
         c->set_position(it.xPos, it.yPos);
+    }
+}
+
+void DragExercise::restore_size(int k) {
+    platform::Clip* c = item(k);
+    if (!c) return;
+    const auto& it = DragArr[static_cast<std::size_t>(k)];
+    if (c->scale_x() != it.scaleX) c->set_scale_x(it.scaleX);
+    if (c->scale_y() != it.scaleY) c->set_scale_y(it.scaleY);
+}
+
+int DragExercise::lying_on(int k) const {
+    for (std::size_t t = 0; t < DropArr.size(); ++t) {
+        const auto& l = DropArr[t].lying;
+        if (std::find(l.begin(), l.end(), k) != l.end()) return static_cast<int>(t);
+    }
+    return -1;
+}
+
+void DragExercise::leave_target(int k) {
+    const int t = lying_on(k);
+    if (t < 0) return;
+    std::erase(DropArr[static_cast<std::size_t>(t)].lying, k);
+    lay_out(t);
+}
+
+void DragExercise::join_target(int k, int t) {
+    if (t < 0 || t >= static_cast<int>(DropArr.size())) return;
+    if (lying_on(k) != t) {
+        leave_target(k);
+        DropArr[static_cast<std::size_t>(t)].lying.push_back(k);
+    }
+    lay_out(t);
+}
+
+void DragExercise::lay_out(int t) {
+    platform::Clip* tc = target(t);
+    if (!tc) return;
+    const auto& lying = DropArr[static_cast<std::size_t>(t)].lying;
+    if (lying.size() == 1) {
+        restore_size(lying.front());
+        if (platform::Clip* c = item(lying.front())) c->set_position(tc->x(), tc->y());
+        return;
+    }
+    // Equal shares of the target's width, left to right in the order the items came;
+    // each item as large as its share (less a small gap between neighbours) and the
+    // target's height allow, never larger than its own size, centred in its share, its
+    // top where it would lie alone (kept inside the target).
+    const platform::Rect box = tc->local_transform().apply(tc->content_bounds());
+    const double share = box.w / static_cast<double>(lying.size());
+    const double room = share > 2 * kShareGap ? share - kShareGap : share;
+    for (std::size_t i = 0; i < lying.size(); ++i) {
+        const int k = lying[i];
+        platform::Clip* c = item(k);
+        if (!c) continue;
+        const auto& it = DragArr[static_cast<std::size_t>(k)];
+        const platform::Rect own = c->content_bounds();
+        const double w = own.w * it.scaleX, h = own.h * it.scaleY;
+        double f = 1;
+        if (w > room && w > 0) f = room / w;
+        if (h * f > box.h && h > 0) f = box.h / h;
+        if (c->scale_x() != it.scaleX * f) c->set_scale_x(it.scaleX * f);
+        if (c->scale_y() != it.scaleY * f) c->set_scale_y(it.scaleY * f);
+        const double left = box.x + share * static_cast<double>(i) + (share - w * f) / 2;
+        const double top = std::clamp(tc->y() + own.y * it.scaleY, box.y, std::max(box.y, box.bottom() - h * f));
+        c->set_position(left - own.x * it.scaleX * f, top - own.y * it.scaleY * f);
     }
 }
 
@@ -115,6 +193,13 @@ void DragExercise::free_all() {
     for (auto& it : DragArr) it.dropObj = -1;
 }
 
+void DragExercise::free_target_of(int k) {
+    auto& it = DragArr[static_cast<std::size_t>(k)];
+    if (it.dropObj >= 0 && it.dropObj < static_cast<int>(DropArr.size()))
+        DropArr[static_cast<std::size_t>(it.dropObj)].Balnk = true;
+    it.dropObj = -1;
+}
+
 void DragExercise::dragObj(platform::PointerEvent& e) {
     const int k = number_of(e.current_target);
     platform::Clip* c = item(k);
@@ -123,6 +208,18 @@ void DragExercise::dragObj(platform::PointerEvent& e) {
     currentObj = k;
     pressed(k);
     if (options_.raise_on_press && c->parent() == this) set_child_index(*c, num_children() - 1);
+    // Picked out of a shared target, it comes back to its own size around the point the
+    // pointer holds; the others keep their shares until the drop.
+    picked_from_share_ = false;
+    const int on = lying_on(k);
+    if (on >= 0 && DropArr[static_cast<std::size_t>(on)].lying.size() > 1 && c->scale_x() != 0 && c->scale_y() != 0) {
+        const platform::Point p = stage_to_local(stage().pointer());
+        const double ux = (p.x - c->x()) / c->scale_x(), uy = (p.y - c->y()) / c->scale_y();
+        restore_size(k);
+        c->set_position(p.x - ux * c->scale_x(), p.y - uy * c->scale_y());
+        picked_from_share_ = true;
+        picked_at_ = {c->x(), c->y()};
+    }
     stage().start_drag(*c);
     drag_started(k);
     // A release anywhere ends the drag, also over another clip or off the exercise.
@@ -144,6 +241,15 @@ void DragExercise::dropObj(platform::PointerEvent&) {
     auto keep = c->handle();
     auto& it = DragArr[static_cast<std::size_t>(currentObj)];
 
+    // Let go where it was picked up, grown over its neighbours: it goes back to its share.
+    const bool unmoved =
+        picked_from_share_ && std::abs(c->x() - picked_at_.x) < 1e-9 && std::abs(c->y() - picked_at_.y) < 1e-9;
+    picked_from_share_ = false;
+    if (unmoved) {
+        lay_out(lying_on(currentObj));
+        return;
+    }
+
     // No early exit: lying on one target the item may meet a later one, and moves on.
     std::vector<int> took;
     for (int t : scan) {
@@ -160,6 +266,15 @@ void DragExercise::dropObj(platform::PointerEvent&) {
     if (options_.occupancy)
         for (int t : took)
             if (t != it.dropObj) DropArr[static_cast<std::size_t>(t)].Balnk = true;
+    if (!options_.occupancy) {
+        // The item joins the items of the target it ended on, or goes back onto the one
+        // its family keeps it to.
+        const int onto = !took.empty() ? it.dropObj : it.returnsTo;
+        if (onto >= 0) {
+            join_target(currentObj, onto);
+            return;
+        }
+    }
     if (!took.empty()) return;
 
     send_home(currentObj);

@@ -17,6 +17,12 @@ namespace book {
 // The families differ by a few options and by the order in which a drop visits the
 // targets; each family fills the lists in its frame 1 script and calls these steps
 // from its own handlers.
+//
+// Where targets take any number of items (no occupancy), the items that lie on one
+// target share it side by side, each scaled down to its share of the target's width, so
+// that none hides another and each can be picked up again. An item alone on its target
+// lies on the target's origin at its own size. The shares lie within the target's box,
+// so an item meets the target it lies on wherever its share puts it.
 class DragExercise : public Exercise {
 public:
     struct Options {
@@ -31,11 +37,17 @@ public:
         double yPos = 0;
         int dropObj = -1;                    // the target (its place in the target list) it lies on, or -1
         std::weak_ptr<platform::Clip> line;  // the item's drawing layer, where it has one
+        // Where a drop that meets no target puts the item instead of its home: a target,
+        // or -1 for the home.
+        int returnsTo = -1;
+        double scaleX = 1, scaleY = 1;  // its own size, as the content gives it
     };
 
     struct Target {
         std::weak_ptr<platform::Clip> clip;
         bool Balnk = true;  // free
+        // Without occupancy: the items lying on it, in the order they came.
+        std::vector<int> lying;
     };
 
     DragExercise(const Protocol& protocol, Options options) : Exercise(protocol), options_(options) {}
@@ -69,6 +81,7 @@ public:
     void wire_item(int k);
     // Every item: home recorded and wired; with occupancy every target free.
     void wire_items();
+    // Back home at its own size; the items it shared a target with close up.
     void send_home(int k);
     void lock(int k);
     void unlock(int k);
@@ -77,6 +90,10 @@ public:
     void mark_all_free();
     // Every target free and every item's record cleared.
     void free_all();
+    // The target the item records is marked free and the record cleared (none: nothing).
+    void free_target_of(int k);
+    // The target whose items include k (without occupancy), or -1.
+    int lying_on(int k) const;
 
     // --- the try-again popup of a drag exercise, closed by its exitTry with removefeedBack
     void checkPostions();
@@ -98,6 +115,17 @@ protected:
 
 private:
     int number_of(const platform::Clip* c) const;
+    // Takes the item off the target it lies on, and lays out what stays there.
+    void leave_target(int k);
+    // Puts the item on target t (last of its items, unless it lies there already).
+    void join_target(int k, int t);
+    // Puts the items lying on t side by side within it (one alone: on its origin).
+    void lay_out(int t);
+    void restore_size(int k);
+
+    // Set by a press that took the item out of a shared target: where it then lay.
+    bool picked_from_share_ = false;
+    platform::Point picked_at_;
 
     Options options_;
 };

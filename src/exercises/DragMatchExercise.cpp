@@ -65,10 +65,10 @@ void DragMatchExercise::checkWords(platform::PointerEvent&) {
     const int n = static_cast<int>(DragArr.size());
     for (int k = 0; k < n; ++k) {
         if (meets_target(k, k)) continue;
-        // The item's own target is freed, whichever target the item lay on.
+        // Freed is the target the item lay on: its own target may hold another item, and
+        // the one it left must not stay taken while empty.
         send_home(k);
-        DropArr[static_cast<std::size_t>(k)].Balnk = true;
-        DragArr[static_cast<std::size_t>(k)].dropObj = -1;
+        free_target_of(k);
         flagDrag = false;
     }
     if (!flagDrag) {

@@ -106,20 +106,20 @@ void GridDropExercise::checkAnswer(platform::PointerEvent&) {
             }
         }
         if (found) continue;
-        auto& it = DragArr[static_cast<std::size_t>(c)];
         send_home(c);
-        if (it.dropObj >= 0) DropArr[static_cast<std::size_t>(it.dropObj)].Balnk = true;
+        free_target_of(c);
         unlock(c);
-        it.dropObj = -1;
     }
     if (flagAllRight == 0) checkPostions();
 }
 
-// Homes, controls and popups stay as they are.
+// Homes and controls stay as they are. The open popups go: a "Well done!" left over an
+// emptied board would answer for a board the user no longer sees.
 void GridDropExercise::playAgain(platform::PointerEvent&) {
     send_all_home();
     dropArrBlankTrue();
     free_all();
+    close_popups();
 }
 
 }  // namespace book

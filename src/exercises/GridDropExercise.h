@@ -17,7 +17,7 @@ namespace book {
 // The user drags items onto a field of cells; each item is right on any cell of its
 // group. The grid names, per item (a column), the cells it is right on (the rows). A
 // cell takes one item at a time, the pressed item is drawn on top, and a judging locks
-// every item that lies right. The again control acts on press and leaves popups open.
+// every item that lies right. The again control acts on press and closes the popups.
 class GridDropExercise : public DragExercise {
 public:
     struct Row {

@@ -69,6 +69,9 @@ void GroupSortExercise::checkWords(platform::PointerEvent&) {
         bool right = false;
         for (int j = 0; j < numOfChoose && !right; ++j) right = meets(i, child(cell_name(g, j)));
         if (right) continue;
+        // Back to where it started, also when an earlier failure kept it to a cell: the
+        // judging never puts an item where the user did not.
+        DragArr[static_cast<std::size_t>(i)].returnsTo = -1;
         send_home(i);
         flagDrag = false;
     }
@@ -86,11 +89,15 @@ void GroupSortExercise::checkWords(platform::PointerEvent&) {
 
 void GroupSortExercise::checkPostions() {
     DragExercise::checkPostions();
-    // The right items keep to their cells from now on.
-    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k) record_home(k);
+    // The right items keep to the cells the user put them on: dropped where they meet
+    // no cell, they go back there. The wrong ones lie on no cell any more.
+    for (int k = 0; k < static_cast<int>(DragArr.size()); ++k)
+        DragArr[static_cast<std::size_t>(k)].returnsTo = lying_on(k);
 }
 
+// Every item back to where it started, the cells a failure kept items to forgotten.
 void GroupSortExercise::playAgain(platform::PointerEvent&) {
+    for (auto& it : DragArr) it.returnsTo = -1;
     send_all_home();
     start_over("removefeedBack");
     init();

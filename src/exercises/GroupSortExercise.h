@@ -13,8 +13,9 @@ class Registry;
 namespace book {
 
 // The user sorts items into groups, dropping each onto one of its group's cells ch<g><j>.
-// Cells refuse nothing: several items may lie on one. A failed judging makes the place
-// of every item its new home, so the items found right keep to their cells.
+// Cells refuse nothing: several items may lie on one, side by side. A failed judging
+// keeps the items found right to their cells (dropped nowhere, they go back there);
+// an item judged wrong, and every item at again, goes back to where it started.
 class GroupSortExercise : public DragExercise {
 public:
     struct Row {
@@ -37,7 +38,7 @@ public:
 
     void init();
     void checkWords(platform::PointerEvent& e);
-    // DragExercise::checkPostions, then every item's home is where it lies.
+    // DragExercise::checkPostions, then every item that lies on a cell keeps to it.
     void checkPostions();
     void playAgain(platform::PointerEvent& e);
 

@@ -96,8 +96,7 @@ void LineMatchExercise::checkWords(platform::PointerEvent&) {
         if (meets_target(k, k)) continue;
         send_home(k);
         clear_line(k);
-        DropArr[static_cast<std::size_t>(k)].Balnk = true;
-        DragArr[static_cast<std::size_t>(k)].dropObj = -1;
+        free_target_of(k);  // the target it lay on, not its own
         flagDrag = false;
     }
     if (!flagDrag) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -73,6 +74,7 @@ protected:
         h.frames(1);
     }
     void drop_on(const std::string& item, const std::string& target) { drop_at(item, centre(target)); }
+
     // A stage point where nothing of the exercise lies.
     static Point nowhere() { return {1260, 700}; }
     void drop_nowhere(const std::string& item) { drop_at(item, nowhere()); }
@@ -98,6 +100,35 @@ protected:
         h.move_to(nowhere());
         h.release();
         return dragged;
+    }
+
+    // Whether the pointer at the centre of the clip reaches the clip itself.
+    bool reachable(const std::string& name) { return h.stage().target_at(centre(name)) == &c(name); }
+
+    // Where the items lie, given which target each lies on: an item alone on its target on
+    // the target's origin at its own size; items that share a target side by side within
+    // the target's box, none over another, each reached by the pointer.
+    void expect_laid_out(const std::vector<std::pair<std::string, std::string>>& item_on_target) {
+        std::map<std::string, std::vector<std::string>> sharing;
+        for (const auto& [item, target] : item_on_target) sharing[target].push_back(item);
+        for (const auto& [target, items] : sharing) {
+            SCOPED_TRACE(target);
+            if (items.size() == 1) {
+                EXPECT_EQ(at(items[0]), at(target)) << items[0];
+                EXPECT_EQ(c(items[0]).scale_x(), 1.0) << items[0];
+                continue;
+            }
+            const platform::Rect box = c(target).stage_bounds();
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const platform::Rect b = c(items[i]).stage_bounds();
+                EXPECT_TRUE(b.x >= box.x - 1e-9 && b.right() <= box.right() + 1e-9 && b.y >= box.y - 1e-9 &&
+                            b.bottom() <= box.bottom() + 1e-9)
+                    << items[i] << " lies within the target";
+                EXPECT_TRUE(reachable(items[i])) << items[i];
+                for (std::size_t j = i + 1; j < items.size(); ++j)
+                    EXPECT_FALSE(b.overlaps(c(items[j]).stage_bounds())) << items[i] << " over " << items[j];
+            }
+        }
     }
 
     Log heard() { return h.sound().take(); }

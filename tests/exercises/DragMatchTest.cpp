@@ -163,8 +163,10 @@ TEST_F(DragMatchAlt, EitherTargetOfAPairIsRightAndTwoItemsMayShareOne) {
     };
     for (const auto& targets : right) {
         SCOPED_TRACE(::testing::PrintToString(targets));
-        for (int k = 0; k < 6; ++k) drop_on(drag(k), drop(targets[static_cast<std::size_t>(k)]));
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(at(drag(k)), at(drop(targets[static_cast<std::size_t>(k)])));
+        std::vector<std::pair<std::string, std::string>> on;
+        for (int k = 0; k < 6; ++k) on.emplace_back(drag(k), drop(targets[static_cast<std::size_t>(k)]));
+        for (const auto& [item, target] : on) drop_on(item, target);
+        expect_laid_out(on);
         ASSERT_TRUE(click("checkBtn"));
         EXPECT_NE(good(), nullptr);
         EXPECT_EQ(wrong(), nullptr);
@@ -180,7 +182,52 @@ TEST_F(DragMatchAlt, AWrongItemGoesHomeAndAnotherOnTheSameTargetIsJudgedByItself
     drop_on("drag2", "drop2");
     ASSERT_TRUE(click("checkBtn"));
     EXPECT_EQ(at("drag0"), home0);
-    EXPECT_EQ(at("drag2"), at("drop2"));
+    EXPECT_EQ(c("drag0").scale_x(), 1.0) << "home at its own size";
+    expect_laid_out({{"drag2", "drop2"}});
+}
+
+// Items that share a target lie side by side on it, so that each shows and each can be
+// picked up again: picked up, an item comes back to its own size around the pointer, and
+// let go without a move it goes back to its share. The one that stays alone closes up
+// onto the target's origin.
+TEST_F(DragMatchAlt, ItemsSharingATargetLieSideBySideAndEachCanBePickedUpAgain) {
+    struct Case {
+        std::vector<std::string> items;  // dropped on drop2 in this order
+        std::string taken;               // then carried on to drop3
+    };
+    const Case cases[] = {
+        {{"drag2", "drag4"}, "drag2"},
+        {{"drag2", "drag4"}, "drag4"},
+        {{"drag4", "drag0", "drag2"}, "drag0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::PrintToString(k.items));
+        std::vector<std::pair<std::string, std::string>> on;
+        for (const auto& item : k.items) {
+            drop_on(item, "drop2");
+            on.emplace_back(item, "drop2");
+            expect_laid_out(on);
+        }
+        // In the order they came, left to right.
+        for (std::size_t i = 1; i < k.items.size(); ++i) EXPECT_LT(c(k.items[i - 1]).x(), c(k.items[i]).x());
+        const XY share = at(k.taken);
+        const double share_scale = c(k.taken).scale_x();
+        press_only(k.taken);
+        EXPECT_EQ(h.stage().dragged(), &c(k.taken));
+        EXPECT_EQ(c(k.taken).scale_x(), 1.0);
+        EXPECT_NEAR(centre(k.taken).x, h.stage().pointer().x, 1e-9) << "grown around the pointer";
+        EXPECT_NEAR(centre(k.taken).y, h.stage().pointer().y, 1e-9);
+        h.release();
+        h.frames(1);
+        EXPECT_EQ(at(k.taken), share) << "a press without a move changes nothing";
+        EXPECT_EQ(c(k.taken).scale_x(), share_scale);
+        drop_on(k.taken, "drop3");
+        std::erase_if(on, [&](const auto& p) { return p.first == k.taken; });
+        on.emplace_back(k.taken, "drop3");
+        expect_laid_out(on);
+        ASSERT_TRUE(click("againBtn"));
+        for (const auto& item : k.items) EXPECT_EQ(c(item).scale_x(), 1.0) << item << " home at its own size";
+    }
 }
 
 TEST_F(DragMatchAlt, WrongFramesFollowTheCounterAndStartOverAfterAgain) {

@@ -1,11 +1,13 @@
 // The drag mechanics every drag exercise shares, on a drag-match class laid out so that
 // boxes meet where a case needs them to: drop0 and drop1 overlap (an item placed on drop0
 // still meets drop1), drop2 and drop3 stand 20 apart (an item dropped across the gap
-// meets both, but placed on drop2 it no longer meets drop3).
+// meets both, but placed on drop2 it no longer meets drop3). A line-match class has the
+// same first three targets and items.
 #include <string>
 
 #include "DragFixture.h"
 #include "exercises/DragMatchExercise.h"
+#include "exercises/LineMatchExercise.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ const char* kBook = R"({"stage": {"width": 1280, "height": 720, "fps": 30, "root
   "Close": {"placements": [{"kind": "rect", "w": 40, "h": 40, "fill": "#cccccc"}]},
   "Good5a": {"frames": 2, "placements": [{"symbol": "Close", "name": "exitTry", "x": 900, "y": 500}]},
   "Wrong5a": {"frames": 4, "placements": [{"symbol": "Close", "name": "exitTry", "x": 900, "y": 500}]},
+  "Good9a": {"frames": 2, "placements": [{"symbol": "Close", "name": "exitTry", "x": 900, "y": 500}]},
+  "Wrong9a": {"frames": 4, "placements": [{"symbol": "Close", "name": "exitTry", "x": 900, "y": 500}]},
   "Slot": {"placements": [{"kind": "rect", "w": 100, "h": 100, "fill": "#eeeeee"}]},
   "Word": {"frames": 2, "stops": [1, 2], "placements": [{"kind": "rect", "w": 100, "h": 40, "fill": "#ffffff", "frames": 1},
     {"kind": "rect", "w": 100, "h": 40, "fill": "#00aa00", "frames": 2}]},
@@ -31,6 +35,15 @@ const char* kBook = R"({"stage": {"width": 1280, "height": 720, "fps": 30, "root
     {"symbol": "Word", "name": "drag2", "x": 300, "y": 300},
     {"symbol": "Word", "name": "drag3", "x": 450, "y": 300},
     {"symbol": "Button", "name": "checkBtn", "x": 600, "y": 450},
+    {"symbol": "Button", "name": "againBtn", "x": 750, "y": 450}]},
+  "Symbol54copy6_356": {"placements": [
+    {"symbol": "Slot", "name": "drop0", "x": 0, "y": 0},
+    {"symbol": "Slot", "name": "drop1", "x": 90, "y": 0},
+    {"symbol": "Slot", "name": "drop2", "x": 400, "y": 0},
+    {"symbol": "Word", "name": "drag0", "x": 0, "y": 300},
+    {"symbol": "Word", "name": "drag1", "x": 150, "y": 300},
+    {"symbol": "Word", "name": "drag2", "x": 300, "y": 300},
+    {"symbol": "Button", "name": "checkBtn", "x": 600, "y": 450},
     {"symbol": "Button", "name": "againBtn", "x": 750, "y": 450}]}}})";
 
 constexpr double kX = 100, kY = 100;  // the exercise's origin on the stage
@@ -38,13 +51,14 @@ constexpr double kX = 100, kY = 100;  // the exercise's origin on the stage
 class DragMechanics : public DragFixture {
 protected:
     DragMechanics() : DragFixture(platform::Library::from_json(kBook, "drag.json")) {}
-    void SetUp() override { ex_ = &make<DragMatchExercise>("Symbol54copy2_229", kX, kY); }
+    void SetUp() override { drag_ex = ex_ = &make<DragMatchExercise>("Symbol54copy2_229", kX, kY); }
     DragMatchExercise& e() { return *ex_; }
     // A stage point in the exercise's coordinates.
     static Point local(double x, double y) { return {kX + x, kY + y}; }
-    bool free(int t) { return e().DropArr[static_cast<std::size_t>(t)].Balnk; }
-    int record(int k) { return e().DragArr[static_cast<std::size_t>(k)].dropObj; }
+    bool free(int t) { return drag_ex->DropArr[static_cast<std::size_t>(t)].Balnk; }
+    int record(int k) { return drag_ex->DragArr[static_cast<std::size_t>(k)].dropObj; }
     DragMatchExercise* ex_ = nullptr;
+    book::DragExercise* drag_ex = nullptr;  // the exercise made last, of either class
 };
 
 TEST_F(DragMechanics, ADropOnNoTargetSendsTheItemHomeAndFreesTheTargetItLayOn) {
@@ -171,20 +185,31 @@ TEST_F(DragMechanics, AnItemIsRightWhereverItsBoxMeetsItsOwnTarget) {
     EXPECT_EQ(wrong(), nullptr);
 }
 
-// The judging frees only the own target of a wrong item: drop1, on which the wrong drag2
-// lay, stays taken though empty while drag1 counts as right from drop0.
-TEST_F(DragMechanics, TheJudgingLeavesTheTargetOfAWrongItemTakenWhenItsOwnerIsRightElsewhere) {
-    drop_at("drag2", local(200, 50));  // onto drop1
-    drop_at("drag1", local(30, 50));   // onto drop0, meeting drop1
-    ASSERT_TRUE(click("checkBtn"));
-    EXPECT_EQ(at("drag2"), (XY{300, 300}));
-    EXPECT_EQ(at("drag1"), at("drop0"));
-    EXPECT_FALSE(free(1)) << "taken though empty";
-    drop_at("drag2", local(200, 50));
-    EXPECT_EQ(at("drag2"), (XY{300, 300})) << "the empty drop1 takes nothing";
-    ASSERT_TRUE(click("againBtn"));
-    drop_at("drag2", local(200, 50));
-    EXPECT_EQ(at("drag2"), at("drop1")) << "again freed it";
+// A wrong item frees the target it lay on, not its own. Here drag1 lies on drop0 and counts
+// as right from there (it meets drop1), while the wrong drag2 lies on drop1 and goes home:
+// drop1 is empty and must take an item again, and drop0, where drag1 still lies, must
+// stay taken. Both drag exercises with targets that take one item judge this way.
+TEST_F(DragMechanics, TheJudgingFreesTheTargetAWrongItemLayOnAndNoOther) {
+    for (const char* symbol : {"Symbol54copy2_229", "Symbol54copy6_356"}) {
+        SCOPED_TRACE(symbol);
+        drag_ex = &make<book::DragExercise>(symbol, kX, kY);
+        drop_at("drag2", local(200, 50));  // onto drop1
+        drop_at("drag1", local(30, 50));   // onto drop0, meeting drop1
+        drop_at("drag0", local(450, 50));  // onto drop2: wrong
+        ASSERT_TRUE(click("checkBtn"));
+        ASSERT_NE(wrong(), nullptr);
+        EXPECT_EQ(at("drag2"), (XY{300, 300}));
+        EXPECT_EQ(at("drag0"), (XY{0, 300}));
+        EXPECT_EQ(at("drag1"), at("drop0")) << "right where it lies";
+        EXPECT_TRUE(free(1)) << "drag2 left it";
+        EXPECT_TRUE(free(2)) << "drag0 left it";
+        EXPECT_FALSE(free(0)) << "drag1 lies on it";
+        close(wrong());
+        drop_at("drag2", local(200, 50));
+        EXPECT_EQ(at("drag2"), at("drop1")) << "the emptied drop1 takes an item";
+        drop_at("drag0", local(30, 50));
+        EXPECT_EQ(at("drag0"), (XY{0, 300})) << "drop0 is still drag1's";
+    }
 }
 
 }  // namespace

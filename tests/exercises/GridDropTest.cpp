@@ -74,23 +74,41 @@ TEST_F(GridDrop, ACellWithAnItemOnItTakesNoOther) {
     EXPECT_EQ(at("drag0"), at("drop2"));
 }
 
-TEST_F(GridDrop, AgainActsOnPressLeavesPopupsOpenAndFreesEveryCell) {
+TEST_F(GridDrop, AgainActsOnPressClosesThePopupsAndFreesEveryCell) {
     std::vector<XY> homes;
     for (int k = 0; k < 8; ++k) homes.push_back(at(drag(k)));
     drop_on("drag0", "drop0");
     drop_on("drag3", "drop1");
     ASSERT_TRUE(click("checkBtn"));
     ASSERT_NE(wrong(), nullptr);
+    heard();
     press_only("againBtn");
     for (int k = 0; k < 8; ++k) EXPECT_EQ(at(drag(k)), homes[static_cast<std::size_t>(k)]) << "before the release";
+    EXPECT_EQ(wrong(), nullptr) << "the popup goes with the press";
+    EXPECT_TRUE(e->feedBack.expired());
     h.release();
-    EXPECT_NE(wrong(), nullptr) << "the popup stays open";
-    close(wrong());  // it covers some homes
+    EXPECT_TRUE(heard().empty()) << "again stops no sound";
+    EXPECT_TRUE(ArmedControl::armed(c("checkBtn"), *e, "checkAnswer"));
     EXPECT_TRUE(reacts("drag0")) << "unlocked";
     drop_on("drag2", "drop0");
     drop_on("drag4", "drop1");
     EXPECT_EQ(at("drag2"), at("drop0"));
     EXPECT_EQ(at("drag4"), at("drop1"));
+}
+
+// Well done, then again: the board empties and "Well done!" goes with it, so a check on
+// the empty board answers "Try again!" alone.
+TEST_F(GridDrop, AgainAfterASuccessTakesTheGoodPopupAwayAndTheNextCheckAnswersAlone) {
+    place(kRight);
+    ASSERT_TRUE(click("checkBtn"));
+    ASSERT_NE(good(), nullptr);
+    press_only("againBtn");
+    h.release();
+    EXPECT_EQ(good(), nullptr);
+    EXPECT_TRUE(e->fullAnswer.expired());
+    ASSERT_TRUE(click("checkBtn"));
+    EXPECT_EQ(popups(true).size(), 0u);
+    EXPECT_EQ(popups(false).size(), 1u);
 }
 
 TEST_F(GridDrop, TheItemPressedLastIsDrawnOnTopAlsoOverAPopupAndStaysThere) {
