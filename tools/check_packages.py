@@ -58,7 +58,7 @@ BUILTINS = shell_builtins()
 
 
 class Calls:
-    """What the files of one group call: programs (with the file that calls them) and local files."""
+    """The programs the files of one group call, each with the first file that calls it."""
 
     def __init__(self):
         self.programs = {}  # name -> first file that calls it
@@ -212,9 +212,8 @@ def tokens(text, found_subst):
         m = re.match(r"\d*(<<<|<<-|<<|>>|>&|<&|&>>|&>|>\||<>|<|>)|;;|&&|\|\||\|&|[;&|()]", text[i:])
         if m:
             op = m.group(0)
-            if op[0].isdigit() and in_word:
-                m = None
-            else:
+            # A digit inside a word (a2>b) is the word's; before a redirection it names the stream.
+            if not (op[0].isdigit() and in_word):
                 end_word()
                 op = op.lstrip("0123456789")
                 out.append(("op", op))
@@ -236,7 +235,6 @@ def tokens(text, found_subst):
 
 
 REDIRECTS = {"<", ">", ">>", ">&", "<&", "&>", "&>>", ">|", "<>", "<<<", "<<", "<<-"}
-SEPARATORS = {"\n", ";", "&", "&&", "||", "|", "|&", "(", ")", ";;"}
 
 
 def simple_commands(toks):
@@ -254,10 +252,7 @@ def simple_commands(toks):
             if i < len(toks) and toks[i][0] != "word":
                 continue
         elif t[0] == "op":
-            if words or bodies:
-                yield words, bodies, t[1]
-            else:
-                yield [], [], t[1]
+            yield words, bodies, t[1]
             words, bodies = [], []
         else:
             words.append(t)
@@ -627,7 +622,8 @@ def main(argv):
     where = {n: candidate_paths(n) for n in names}
     owned = owners({p for _, paths in where.values() for p in paths})
     for script, allowed, calls in groups:
-        for name, caller in sorted(calls.programs.items()) + sorted(calls.loose.items()):
+        loose = sorted((n, c) for n, c in calls.loose.items() if n not in calls.programs)
+        for name, caller in sorted(calls.programs.items()) + loose:
             real, paths = where[name]
             if real is None:
                 if name in calls.programs:
