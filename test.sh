@@ -1,33 +1,83 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need (once, only what is missing), then builds
-# and runs the whole test suite twice: a normal build and an AddressSanitizer +
-# UndefinedBehaviorSanitizer build.
-set -euo pipefail
+# Installs what the build and the tests need (once, only what is missing), checks that
+# every program the scripts and tests call comes from a listed package, then builds and
+# runs the whole test suite twice: a normal build and an AddressSanitizer +
+# UndefinedBehaviorSanitizer build. Both suites run even when the first fails; a summary
+# of both ends the output, and the exit status is non-zero if anything failed.
+set -uo pipefail
 cd "$(dirname "$0")"
 
-packages=(build-essential cmake pkg-config git googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev
+# What the scripts under tests/ and tools/ and this one call must come from these (or
+# their dependencies): tools/check_packages.py checks it.
+packages=(build-essential cmake pkg-config git googletest libgtest-dev nlohmann-json3-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libmpg123-dev fonts-dejavu-core
-          espeak-ng lame sox xvfb x11-utils xdotool imagemagick python3)
+          espeak-ng lame sox xvfb x11-apps xdotool imagemagick python3)
 source tools/packages.sh
-ensure_packages "${packages[@]}"
+ensure_packages "${packages[@]}" || exit 1
 
 jobs=$(nproc 2>/dev/null || echo 4)
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+summary=()
+failed=0
+# note ok|fail TEXT: one line of the summary.
+note() {
+    summary+=("$2")
+    [ "$1" = ok ] || failed=1
+}
+
+echo "== package check"
+if python3 tools/check_packages.py; then
+    note ok "package check: passed"
+else
+    note fail "package check: FAILED (a program called by a script comes from no listed package)"
+fi
+
+built=()
 for preset in debug sanitize; do
     echo "== ${preset} build"
-    cmake --preset "${preset}" >/dev/null
-    cmake --build --preset "${preset}" -j "${jobs}"
+    if cmake --preset "${preset}" >/dev/null && cmake --build --preset "${preset}" -j "${jobs}"; then
+        built+=("${preset}")
+    fi
 done
 
 # The demo sounds are what the desktop test hears; make them if they are missing.
-if [ -x tools/make_sounds.sh ]; then
-    tools/make_sounds.sh build/debug
-fi
+for preset in "${built[@]}"; do
+    tools/make_sounds.sh "build/${preset}" && break
+done
 
-echo "== debug tests"
+# Runs one suite: suite PRESET TITLE [NAME=VALUE...] [-- CTEST_ARGS...]. Its summary
+# line says how many tests ran or failed, or that its build failed.
+suite() {
+    local preset=$1 title=$2 vars=() args=()
+    shift 2
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1"); shift; done
+    [ $# -gt 0 ] && shift && args=("$@")
+    echo "== ${title}"
+    case " ${built[*]} " in
+        *" ${preset} "*) ;;
+        *) note fail "${title}: FAILED (the ${preset} build failed)"; return ;;
+    esac
+    local log="${logs}/${preset}" counts
+    env "${vars[@]}" ctest --preset "${preset}" -j "${jobs}" "${args[@]}" 2>&1 | tee "${log}"
+    local status=${PIPESTATUS[0]}
+    counts=$(grep -o '[0-9]* tests\? failed out of [0-9]*' "${log}" | tail -n 1)
+    if [ "${status}" -eq 0 ]; then
+        note ok "${title}: passed (${counts##* } tests)"
+    else
+        note fail "${title}: FAILED (${counts:-ctest did not finish})"
+    fi
+}
 # The sound tree is made above, so the desktop test must hear the pop.
-DESKTOP_AUDIO_CHECK=strict ctest --preset debug -j "${jobs}"
-echo "== sanitizer tests"
+suite debug "debug tests" DESKTOP_AUDIO_CHECK=strict
 # The desktop test runs the real program under X; the sanitizers watch everything else.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --preset sanitize -j "${jobs}" -LE desktop
+suite sanitize "sanitizer tests" ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 -- -LE desktop
+
+echo "== summary"
+printf '   %s\n' "${summary[@]}"
+if [ "$failed" -ne 0 ]; then
+    echo "== some checks FAILED"
+    exit 1
+fi
 echo "== all tests passed"

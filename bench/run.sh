@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the release build and measures the desktop front end on a virtual X screen;
-# prints one line per figure:
+# Builds the bench build (release, benchmarks on) and measures the desktop front end on
+# a virtual X screen; prints one line per figure:
 #   - start-up: process start to the first frame on the screen (the real program), and
 #     the same inside one process (content, window, sound device, root screen, first frame)
 #   - one displayed frame of a busy screen (60 cards with text) in the software renderer
@@ -8,13 +8,22 @@
 #   - the sound figures of bench_sound, when it is built
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build/release
+
+# The build with its benchmarks, and what this script calls: tools/check_packages.py
+# checks it.
+packages=(build-essential cmake pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+          libmpg123-dev fonts-dejavu-core libbenchmark-dev sox lame xvfb x11-apps xdotool python3)
+source tools/packages.sh
+ensure_packages "${packages[@]}"
+
+# A release build of its own, with the benchmarks on (the run command's build has none).
+build=build/bench
 settle_s=${SETTLE_S:-12}   # the intro plays about 6 s before the screen is still
 
-cmake --preset release >/dev/null
+cmake --preset bench >/dev/null
 targets=(companion bench_frame bench_startup)
 [ -f bench/bench_sound.cpp ] && targets+=(bench_sound)
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 4)" --target "${targets[@]}" >/dev/null
+cmake --build --preset bench -j "$(nproc 2>/dev/null || echo 4)" --target "${targets[@]}" >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""

@@ -39,8 +39,18 @@ make_one() {
 export -f make_one
 export app_dir work
 
+# How many of the listed files are there (not empty) under the application's folder.
+present() {
+    local n=0 path
+    while IFS=$'\t' read -r path _; do
+        [ -s "$app_dir/$path" ] && n=$((n + 1))
+    done < "$work/list"
+    echo "$n"
+}
 total=$(wc -l < "$work/list")
+before=$(present)
 # One job per file, on every core; tab-separated lines keep the words in one piece.
 tr '\t\n' '\0\0' < "$work/list" |
     xargs -0 -n 2 -P "$(nproc 2>/dev/null || echo 4)" bash -c 'make_one "$1" "$2"' _
-echo "make_sounds.sh: $total sound files present under $app_dir"
+after=$(present)
+echo "make_sounds.sh: made $((after - before)) sound files, $before were already there ($total in all, under $app_dir)"

@@ -16,20 +16,20 @@
 #include "pages/ListenStrip.h"
 #include "pages/ReadAloudPage.h"
 #include "platform/Registry.h"
-#include "shell/Book_data0.h"
+#include "shell/Intro.h"
 #include "shell/RootScreen.h"
 #include "shell/SubPager.h"
+#include "shell/UnitHost.h"
 #include "shell/UnitPager.h"
-#include "shell/korbeni1MU43_1.h"
-#include "shell/korbeni1MU44_8.h"
+#include "shell/UnitsMenu.h"
 
 namespace book {
 
 void register_book(platform::Registry& registry) {
     registry.bind<RootScreen>("RootScreen");
-    registry.bind<korbeni1MU43_1>("korbeni1MU43_1");
-    registry.bind<korbeni1MU44_8>("korbeni1MU44_8");
-    registry.bind<Book_data0>("Book_data0");
+    registry.bind<Intro>("korbeni1MU43_1");
+    registry.bind<UnitsMenu>("korbeni1MU44_8");
+    registry.bind<UnitHost>("Book_data0");
     RowTable::bind<UnitPager>(registry, UnitPager::rows());
     RowTable::bind<SubPager>(registry, SubPager::rows());
     ReadAloudPage::bind_all(registry);

@@ -12,7 +12,7 @@
 #include "platform/Library.h"
 #include "shell/SubPager.h"
 #include "shell/UnitPager.h"
-#include "shell/korbeni1MU44_8.h"
+#include "shell/UnitsMenu.h"
 
 namespace book {
 
@@ -26,10 +26,9 @@ std::vector<SoundFile> book_sounds(const platform::Library& library) {
     add(HoverScreen::pop_path(), "pop");
     add(UnitPager::click_path(), "click");
 
-    for (int k = 1; k <= static_cast<int>(korbeni1MU44_8::kUnitTitles.size()); ++k)
-        add(korbeni1MU44_8::title_path(k),
-            "Unit " + std::to_string(k - 1 + korbeni1MU44_8::kFirstUnit) + ". " +
-                std::string(korbeni1MU44_8::kUnitTitles[static_cast<std::size_t>(k - 1)]) + ".");
+    for (int k = 1; k <= static_cast<int>(UnitsMenu::kUnitTitles.size()); ++k)
+        add(UnitsMenu::title_path(k), "Unit " + std::to_string(k - 1 + UnitsMenu::kFirstUnit) + ". " +
+                                          std::string(UnitsMenu::kUnitTitles[static_cast<std::size_t>(k - 1)]) + ".");
 
     // Page 1 always speaks when a unit opens; a step speaks the narrated frames the
     // pager really has.

@@ -1,7 +1,7 @@
 #include "BookFixture.h"
 
-#include "shell/Book_data0.h"
-#include "shell/korbeni1MU44_8.h"
+#include "shell/UnitHost.h"
+#include "shell/UnitsMenu.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
         heard();
     }
     static std::string btn(int i) { return std::string(kMenu) + "/btn" + std::to_string(i); }
-    book::korbeni1MU44_8* menu() { return dynamic_cast<book::korbeni1MU44_8*>(&at(kMenu)); }
+    book::UnitsMenu* menu() { return dynamic_cast<book::UnitsMenu*>(&at(kMenu)); }
 };
 
 TEST_F(MenuTest, ShowsTheFiveUnitsAndFadesTheExitBadgeIn) {
@@ -92,7 +92,7 @@ TEST_F(MenuTest, EachButtonOpensItsUnitWithTheTitleOfItsPosition) {
         const Lines log = heard();
         ASSERT_NE(h.find(pager), nullptr);
         EXPECT_EQ(menu()->currentClickedUnitNum, c.position + 1);
-        const auto* host = dynamic_cast<book::Book_data0*>(&at(kHost));
+        const auto* host = dynamic_cast<book::UnitHost*>(&at(kHost));
         ASSERT_NE(host, nullptr);
         EXPECT_EQ(host->ii, c.position);
         EXPECT_EQ(host->loader.lock().get(), h.find(pager));

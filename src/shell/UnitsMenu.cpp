@@ -1,4 +1,4 @@
-#include "shell/korbeni1MU44_8.h"
+#include "shell/UnitsMenu.h"
 
 #include "common/ChildRow.h"
 #include "common/SoundSlot.h"
@@ -9,15 +9,15 @@ namespace book {
 using platform::EventType;
 using platform::PointerEvent;
 
-std::string korbeni1MU44_8::title_path(int k) {
+std::string UnitsMenu::title_path(int k) {
     return "AllUn/un" + std::to_string(k) + "/sounds/unit" + std::to_string(k) + ".mp3";
 }
 
-korbeni1MU44_8::korbeni1MU44_8() : HoverScreen(Form::Lit) {
+UnitsMenu::UnitsMenu() : HoverScreen(Form::Lit) {
     set_frame_script(1, [this] { frame1(); });
 }
 
-void korbeni1MU44_8::frame1() {
+void UnitsMenu::frame1() {
     stop_at(1);
     unitNum = static_cast<int>(kUnitTitles.size());
     open_pop();
@@ -26,13 +26,13 @@ void korbeni1MU44_8::frame1() {
     init();
 }
 
-void korbeni1MU44_8::countact_() {
+void UnitsMenu::countact_() {
     if (!parent()) return;
     if (platform::Clip* badge = parent()->child("exitBtn"))
         stage().tween(*badge, platform::TweenProperty::Alpha, 1, 2, "easeIN");
 }
 
-void korbeni1MU44_8::init() {
+void UnitsMenu::init() {
     for (int i = 0; i < unitNum; ++i) {
         platform::Clip* btn = ChildRow::child(*this, "btn", i);
         if (!btn) continue;
@@ -50,7 +50,7 @@ void korbeni1MU44_8::init() {
     }
 }
 
-void korbeni1MU44_8::navgationUnits(PointerEvent& e) {
+void UnitsMenu::navgationUnits(PointerEvent& e) {
     platform::Clip& pressed = *e.current_target;
     currentClickedUnit = pressed.weak_from_this();
     currentClickedUnitNum = ChildRow::number(pressed.name(), "btn") + 1;
@@ -58,12 +58,12 @@ void korbeni1MU44_8::navgationUnits(PointerEvent& e) {
     if (parent()) parent()->stop_at(2);
 }
 
-void korbeni1MU44_8::loadSound() {
+void UnitsMenu::loadSound() {
     stage().sound().stop_all();
     SoundSlot(titleSound, titleChannel).play(stage().sound(), title_path(currentClickedUnitNum));
 }
 
-void korbeni1MU44_8::Play_fun(PointerEvent&) {
+void UnitsMenu::Play_fun(PointerEvent&) {
     if (parent() && parent()->parent()) parent()->parent()->stop_at(1);
 }
 

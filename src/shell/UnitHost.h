@@ -11,9 +11,10 @@ namespace book {
 // The unit host: shown by the menus' second frame, it makes the pager of the unit the
 // menu recorded and puts it on top; its home button leads back to the units menu and
 // discards the pager.
-class Book_data0 : public HoverScreen {
+// Bound to the content symbol Book_data0, the name the content and the scenario paths use.
+class UnitHost : public HoverScreen {
 public:
-    Book_data0();
+    UnitHost();
 
     std::vector<std::vector<std::string>> allTopics;
     int ii = -1;

@@ -1,15 +1,15 @@
-#include "shell/korbeni1MU43_1.h"
+#include "shell/Intro.h"
 
 namespace book {
 
 using platform::EventType;
 using platform::PointerEvent;
 
-korbeni1MU43_1::korbeni1MU43_1() : HoverScreen(Form::Plain) {
+Intro::Intro() : HoverScreen(Form::Plain) {
     set_frame_script(kPlayFrame, [this] { frame185(); });
 }
 
-void korbeni1MU43_1::frame185() {
+void Intro::frame185() {
     stop_at(kPlayFrame);
     open_pop();
     if (platform::Clip* play = child("play_btn")) {
@@ -19,7 +19,7 @@ void korbeni1MU43_1::frame185() {
     }
 }
 
-void korbeni1MU43_1::Play_fun(PointerEvent&) {
+void Intro::Play_fun(PointerEvent&) {
     if (platform::Clip* root = parent()) root->stop_at(2);
 }
 

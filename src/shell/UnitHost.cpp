@@ -1,19 +1,19 @@
-#include "shell/Book_data0.h"
+#include "shell/UnitHost.h"
 
 #include "platform/Stage.h"
 #include "shell/UnitPager.h"
-#include "shell/korbeni1MU44_8.h"
+#include "shell/UnitsMenu.h"
 
 namespace book {
 
 using platform::EventType;
 using platform::PointerEvent;
 
-Book_data0::Book_data0() : HoverScreen(Form::Lit) {
+UnitHost::UnitHost() : HoverScreen(Form::Lit) {
     set_frame_script(1, [this] { frame1(); });
 }
 
-void Book_data0::frame1() {
+void UnitHost::frame1() {
     stop_at(1);
     allTopics.clear();
     for (const auto& row : UnitPager::rows()) allTopics.push_back({row.symbol});
@@ -27,8 +27,8 @@ void Book_data0::frame1() {
     }
 }
 
-void Book_data0::init() {
-    const auto* menu = parent() ? dynamic_cast<const korbeni1MU44_8*>(parent()->child("index")) : nullptr;
+void UnitHost::init() {
+    const auto* menu = parent() ? dynamic_cast<const UnitsMenu*>(parent()->child("index")) : nullptr;
     ii = menu ? menu->currentClickedUnitNum - 1 : -1;
     // Only a pressed unit button leads here; without a recorded unit there is no pager to make.
     if (ii < 0 || ii >= static_cast<int>(allTopics.size())) return;
@@ -37,7 +37,7 @@ void Book_data0::init() {
     add_child(pager);
 }
 
-void Book_data0::homePage(PointerEvent&) {
+void UnitHost::homePage(PointerEvent&) {
     stage().sound().stop_all();
     if (parent()) parent()->stop_at(1);
     if (auto pager = loader.lock()) {

@@ -14,7 +14,8 @@ namespace book {
 // The units menu: five unit buttons with the unit numbers 5 to 9 and their titles.
 // Pressing one records its position plus one, plays that position's title sound and
 // shows the unit host; the home button leads back to the intro.
-class korbeni1MU44_8 : public HoverScreen {
+// Bound to the content symbol korbeni1MU44_8, the name the content and the scenario paths use.
+class UnitsMenu : public HoverScreen {
 public:
     static constexpr std::array<std::string_view, 5> kUnitTitles = {"Solids, Liquids, and Gases",
                                                                     "Circuits and Conductors", "Habitats",
@@ -26,7 +27,7 @@ public:
     // unit number shown on them.
     static std::string title_path(int k);
 
-    korbeni1MU44_8();
+    UnitsMenu();
 
     int unitNum = 0;
     std::vector<std::string> allUnitsTitle;
