@@ -72,8 +72,18 @@ public:
         settle();
     }
     int frames_of(const Unit& u) { return at(pager_path(u)).total_frames(); }
+    // Turns the pager to `frame`: with its next or back arrow when that is one step away,
+    // as the user would, else straight there.
     void show_page(const Unit& u, int frame) {
-        at(pager_path(u)).stop_at(frame);
+        platform::Clip& pager = at(pager_path(u));
+        const int now = pager.current_frame();
+        if (frame == now) return;
+        if (frame == now + 1 && h_->click(pager_path(u) + "/next_mc")) {
+        } else if (frame == now - 1 && h_->click(pager_path(u) + "/back_mc")) {
+        } else {
+            pager.stop_at(frame);
+        }
+        pointer_away();
         settle();
     }
 
