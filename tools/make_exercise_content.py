@@ -53,30 +53,30 @@ symbols["QuestionButton"] = {"frames": 12, "stops": [1], "placements": [
 # (-532, -260) of its own coordinates, which is the stage's (108, 102) for an exercise
 # standing at the card's centre (and (165, 102) for the one placed lower); the banner
 # runs from x BX to BX + BW and y BY to BY + BH around that origin, above every item.
-BX, BY, BW, BH = -40, 2, 920, 96
+BX, BY, BW, BH = -40, 11, 920, 84
 BAR = 10  # the coloured strip along the banner's top, rounded like its corners
 RADIUS = 16
 
 
 def banner(colour, mark, mark_colour):
     return [
-        rect(BX + 4, BY + 6, BW, BH, "#00000022", radius=RADIUS),
+        rect(BX + 4, BY + 4, BW, BH, "#00000022", radius=RADIUS),
         rect(BX, BY, BW, BH, "#ffffff", radius=RADIUS),
         # The strip: a rounded bar whose lower half a white band squares off again.
         rect(BX, BY, BW, 2 * RADIUS, colour, radius=RADIUS),
         rect(BX, BY + BAR, BW, 2 * RADIUS - BAR + 2, "#ffffff"),
         rect(BX, BY, BW, BH, "#ffffff00", radius=RADIUS, line=colour, lineWidth=3),
-        {"kind": "ellipse", "x": BX + 22, "y": BY + 22, "w": 56, "h": 56, "fill": mark_colour},
-        text(BX + 22, BY + 30, 56, 40, mark, size=30, colour="#ffffff", align="center", bold=True),
+        {"kind": "ellipse", "x": BX + 22, "y": BY + 17, "w": 52, "h": 52, "fill": mark_colour},
+        text(BX + 22, BY + 23, 52, 40, mark, size=28, colour="#ffffff", align="center", bold=True),
     ]
 
 
 def close_control():
-    return {"symbol": "PopupClose", "name": "exitTry", "x": BX + BW - 60, "y": BY + 30}
+    return {"symbol": "PopupClose", "name": "exitTry", "x": BX + BW - 60, "y": BY + 24}
 
 
-TITLE_AT = (BX + 96, BY + 16, 560, 44)
-LINE_AT = (BX + 96, BY + 60, 700, 30)
+TITLE_AT = (BX + 92, BY + 10, 560, 40)
+LINE_AT = (BX + 92, BY + 50, 700, 28)
 GOOD = [("Well done!", "Every answer is right.")]
 WRONG = [
     ("Try again!", "Some answers are not right yet."),
@@ -87,7 +87,7 @@ WRONG = [
 for unit, colour in UNIT_COLOUR.items():
     good = banner(colour, "✓", "#2f9e6e")
     good.append(text(*TITLE_AT, "…", size=30, colour=SOFT, frames=1))
-    good.append(text(*TITLE_AT, GOOD[0][0], size=32, colour="#2f9e6e", bold=True, frames=2))
+    good.append(text(*TITLE_AT, GOOD[0][0], size=30, colour="#2f9e6e", bold=True, frames=2))
     good.append(text(*LINE_AT, GOOD[0][1], size=20, colour=INK, frames=2))
     good.append(close_control())
     symbols["Good%da" % unit] = {"frames": 2, "placements": good}
@@ -95,7 +95,7 @@ for unit, colour in UNIT_COLOUR.items():
     wrong = banner(colour, "!", "#c4493b")
     for i, (title, line) in enumerate(WRONG):
         f = i + 2
-        wrong.append(text(*TITLE_AT, title, size=32, colour="#c4493b", bold=True, frames=f))
+        wrong.append(text(*TITLE_AT, title, size=30, colour="#c4493b", bold=True, frames=f))
         wrong.append(text(*LINE_AT, line, size=20, colour=INK, frames=f))
     wrong.append(close_control())
     symbols["Wrong%da" % unit] = {"frames": 1 + len(WRONG), "placements": wrong}

@@ -45,7 +45,7 @@ public:
     // Lets timelines reach their resting frames and tweens their ends.
     void settle() { h_->frames(45); }
     // Somewhere no control of any screen lies, so no hover effect is running.
-    void pointer_away() { h_->move_to(platform::Point{1000, 700}); }
+    void pointer_away() { h_->move_to(platform::Point{1000, 690}); }
 
     void to_intro_end() { h_->frames(185); }
     void to_menu() {
