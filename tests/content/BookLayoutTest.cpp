@@ -344,6 +344,79 @@ TEST_F(BookLayoutTest, NoDoubleClickReachesAPressControlOfTheNextScreen) {
     expect_no_faults();
 }
 
+// One frame for every exercise, whatever its kind: Check then Again in one place, the
+// question button in one place, and no second card inside the page's.
+TEST_F(BookLayoutTest, EveryExerciseKeepsOneFrame) {
+    BookTour tour(COMPANION_SOURCE_DIR);
+    tour.to_menu();
+    std::map<std::string, std::set<std::tuple<double, double, double, double>>> places;
+    int exercises = 0;
+    for (const auto& u : BookTour::units()) {
+        tour.open(u);
+        for (int f = 1; f <= tour.frames_of(u); ++f) {
+            tour.show_page(u, f);
+            Clip* ex = tour.exercise(u);
+            if (!ex) continue;
+            ++exercises;
+            const std::string where = "unit " + std::to_string(u.number) + " page " + std::to_string(f);
+            for (const char* name : {"checkBtn", "againBtn", "read0"})
+                if (Clip* c = ex->child(name)) {
+                    if (std::string(name) == "read0" && c->symbol_name() != "QuestionButton") continue;
+                    const Rect b = c->stage_bounds();
+                    places[name].insert({b.x, b.y, b.w, b.h});
+                }
+            Clip* check = ex->child("checkBtn");
+            Clip* again = ex->child("againBtn");
+            if (!check || !again)
+                fault(where, "no Check or no Again");
+            else if (check->stage_bounds().x >= again->stage_bounds().x)
+                fault(where, "Again stands before Check");
+            for (std::size_t i = 0; i < ex->num_children(); ++i) {
+                const Clip& c = *ex->child_at(i);
+                const Rect b = c.stage_bounds();
+                if (c.graphic().kind == GraphicKind::Rect && b.w > 900 && b.h > 300)
+                    fault(where, "a card inside the page's card");
+            }
+        }
+        tour.home();
+    }
+    EXPECT_EQ(exercises, 33);
+    for (const auto& [name, rects] : places)
+        EXPECT_EQ(rects.size(), 1u) << name << " stands in " << rects.size() << " places";
+    EXPECT_EQ(places.count("read0"), 1u) << "the question buttons were found";
+    expect_no_faults();
+}
+
+// An open popup leaves every item and target of its exercise in sight: the ticks, the
+// highlights and the placed words that show which answers stayed right.
+TEST_F(BookLayoutTest, PopupsLeaveTheItemsInSight) {
+    BookTour tour(COMPANION_SOURCE_DIR);
+    tour.to_menu();
+    int popups = 0;
+    for (const auto& u : BookTour::units()) {
+        tour.open(u);
+        for (int f = 1; f <= tour.frames_of(u); ++f) {
+            tour.show_page(u, f);
+            if (!tour.exercise(u) || !tour.open_popup(u)) continue;
+            ++popups;
+            Clip* ex = tour.exercise(u);
+            const Clip* popup = ex->child_at(ex->num_children() - 1);
+            const Rect art = popup->stage_bounds();
+            for (std::size_t i = 0; i + 1 < ex->num_children(); ++i) {
+                const Clip& c = *ex->child_at(i);
+                const std::string& n = c.name();
+                const bool item = n.rfind("drag", 0) == 0 || n.rfind("drop", 0) == 0 || n.rfind("ch", 0) == 0;
+                if (item && overlap(art, c.stage_bounds()))
+                    fault("unit " + std::to_string(u.number) + " page " + std::to_string(f),
+                          popup->symbol_name() + " covers " + n);
+            }
+        }
+        tour.home();
+    }
+    EXPECT_EQ(popups, 33);
+    expect_no_faults();
+}
+
 // The well-done popup closes from where the try-again popup does, so the walk above
 // covers both.
 TEST_F(BookLayoutTest, BothPopupsOfAUnitCloseFromTheSamePlace) {
