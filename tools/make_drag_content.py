@@ -80,17 +80,19 @@ def drag_match(cls, unit, title, pairs, placed_look=True, hint=None):
     rows = (n + 3) // 4
     # Targets, then the items' homes, as one block in the middle of the items' band.
     first = -160 + (335 - (rows * 110 + rows * 54 - 10)) // 2
+    # Fewer than four pairs stand in the middle of the row.
+    shift = (4 - n) * (COL_X[1] - COL_X[0]) // 2 if n < 4 else 0
     for k, (_, clue) in enumerate(pairs):
         sym = "%s_target%d" % (cls, k)
         slot_target(sym, clue, colour)
-        pl.append(clip(sym, "drop%d" % k, COL_X[k % 4], first + (k // 4) * 110))
+        pl.append(clip(sym, "drop%d" % k, COL_X[k % 4] + shift, first + (k // 4) * 110))
     # Homes below the targets, mixed so that no word waits under its own clue.
     order = [(k + 1) % n for k in range(n)] if n > 1 else [0]
     top = first + rows * 110 + 6
     for slot, k in enumerate(order):
         sym = "%s_item%d" % (cls, k)
         word_item(sym, pairs[k][0], colour, placed_look)
-        pl.append(clip(sym, "drag%d" % k, COL_X[slot % 4], top + (slot // 4) * 54))
+        pl.append(clip(sym, "drag%d" % k, COL_X[slot % 4] + shift, top + (slot // 4) * 54))
     pl += buttons()
     symbols[cls] = {"frames": 1, "placements": pl}
 

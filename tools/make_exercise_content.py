@@ -112,6 +112,7 @@ for unit, colour in UNIT_COLOUR.items():
 CHECK_AT = (260, 185)
 AGAIN_AT = (420, 185)
 QUESTION_AT = (500, -246)
+ITEMS_TOP, ITEMS_BOTTOM = -160, 175
 
 
 def controls():
@@ -149,10 +150,12 @@ symbols["chooseMccopy4_uni7"] = {"frames": 2, "stops": [1], "placements": [
 
 
 def multi_select(name, title, labels, cols, symbol="TickItem", question=False, size=(ITEM_W, ITEM_H), gap=(14, 10),
-                 top=-150, picture=None):
+                 picture=None):
     w, h = size
     rows = (len(labels) + cols - 1) // cols
     left = -((cols * w + (cols - 1) * gap[0]) // 2)
+    # The items as one block in the middle of the band between the title and the hint.
+    top = ITEMS_TOP + (ITEMS_BOTTOM - ITEMS_TOP - (rows * h + (rows - 1) * gap[1])) // 2
     pl = heading(title, "Click an item to tick it, click again to untick. Then press Check.")
     items = []
     for i, label in enumerate(labels):
@@ -177,22 +180,22 @@ multi_select("Symbol54copy2_129", "Tick every solid.", [
 ], cols=6, question=True)
 multi_select("Symbol54copy8_166", "Tick the things that conduct electricity.", [
     "rubber band", "plastic spoon", "wooden ruler", "glass marble", "iron nail", "copper wire",
-], cols=3, size=(220, 56), gap=(40, 30), top=-110)
+], cols=3, size=(220, 56), gap=(40, 30))
 multi_select("Symbol54copy13_243", "Tick the things that use electricity.", [
     "lamp", "television", "bicycle", "fridge", "kite", "computer",
-], cols=3, size=(220, 56), gap=(40, 30), top=-110)
+], cols=3, size=(220, 56), gap=(40, 30))
 multi_select("Symbol54copy14_249", "Tick the parts of a simple circuit.", [
     "battery", "wires", "bulb", "switch",
-], cols=4, size=(220, 56), gap=(40, 30), top=-90)
+], cols=4, size=(220, 56), gap=(40, 30))
 multi_select("unit09WB1010_186", "Tick the animals that live in the ocean.", ["shark", "octopus", "camel"],
-             cols=3, symbol="chooseMccopy4_uni7", size=(CARD_W, CARD_H), gap=(60, 0), top=-110,
+             cols=3, symbol="chooseMccopy4_uni7", size=(CARD_W, CARD_H), gap=(60, 0),
              picture=["#6fa8dc", "#8e7cc3", "#e6b86a"])
 multi_select("Symbol54copy4_208", "Tick the animal that lives in the desert.", [
     "penguin", "polar bear", "dolphin", "frog", "camel", "whale",
-], cols=3, size=(220, 56), gap=(40, 30), top=-110)
+], cols=3, size=(220, 56), gap=(40, 30))
 multi_select("Symbol54copy_211", "Tick the animals that live in a forest.", [
     "deer", "owl", "shark", "squirrel", "camel", "penguin",
-], cols=3, size=(220, 56), gap=(40, 30), top=-110)
+], cols=3, size=(220, 56), gap=(40, 30))
 
 # ---------------------------------------------------------------- choice rows
 # A selector: frame 1 the clear face of a placed choice (its word lies beneath it),

@@ -78,11 +78,9 @@ public:
         platform::Clip& pager = at(pager_path(u));
         const int now = pager.current_frame();
         if (frame == now) return;
-        if (frame == now + 1 && h_->click(pager_path(u) + "/next_mc")) {
-        } else if (frame == now - 1 && h_->click(pager_path(u) + "/back_mc")) {
-        } else {
-            pager.stop_at(frame);
-        }
+        if (frame == now + 1) h_->click(pager_path(u) + "/next_mc");
+        if (frame == now - 1) h_->click(pager_path(u) + "/back_mc");
+        if (pager.current_frame() != frame) pager.stop_at(frame);
         pointer_away();
         settle();
     }
