@@ -5,6 +5,7 @@
 // land its second press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -85,7 +86,8 @@ protected:
         const int px = platform::TextLayout::pixel_size(g, sy);
         const Measured m = measure(g, px, platform::TextLayout::wrap_width(g, sy));
         const Rect box = c.stage_bounds();
-        const double w = m.drawn.w / sy * std::abs(t.sx) / std::abs(t.sy), h = m.drawn.h / sy * std::abs(t.sy);
+        // The renderer lays the text out at the vertical scale and stretches it to the horizontal one.
+        const double w = m.drawn.w * std::abs(t.sx) / sy, h = m.drawn.h * std::abs(t.sy) / sy;
         double x = box.x;
         if (g.align == platform::TextAlign::Center) x = box.x + (box.w - w) / 2;
         if (g.align == platform::TextAlign::Right) x = box.right() - w;
@@ -127,9 +129,7 @@ protected:
             if (!within(t, top) && !within(top, t->parent())) continue;
             const Rect letters = ink(*t, 1.5);
             for (Clip* k : controls) {
-                bool part = false;
-                for (const Clip* p = t; p; p = p->parent()) part = part || p == k;
-                if (part) continue;
+                if (within(t, k)) continue;
                 const Rect kb = k->stage_bounds();
                 if (overlap(letters, kb) && !inside(letters, kb))
                     fault(where, "\"" + t->text() + "\" runs into " + tour.h().path_of(*k));
@@ -339,8 +339,10 @@ TEST_F(BookLayoutTest, NoDoubleClickReachesAPressControlOfTheNextScreen) {
         tour.settle();
     }
     check_second_press(tour, std::string(BookTour::kMenu) + "/home_btn", "menu's home button");
-    EXPECT_GT(exercises, 30);
+    EXPECT_EQ(exercises, 33);
     EXPECT_EQ(popups, exercises) << "every exercise opened a feedback popup";
+    // The exit confirmation over every screen, each arrow, tab and workbook button.
+    EXPECT_GT(second_presses, 350) << second_presses;
     expect_no_faults();
 }
 
