@@ -389,6 +389,40 @@ TEST_F(BookLayoutTest, EveryExerciseKeepsOneFrame) {
     expect_no_faults();
 }
 
+// Where an item lands on a cell (grid drop, group sort), the two are one size, so a
+// placed item covers its cell instead of showing a second outline round it.
+TEST_F(BookLayoutTest, PlacedItemsCoverTheirCells) {
+    BookTour tour(COMPANION_SOURCE_DIR);
+    tour.to_menu();
+    int checked = 0;
+    for (const auto& u : BookTour::units()) {
+        tour.open(u);
+        for (int f = 1; f <= tour.frames_of(u); ++f) {
+            tour.show_page(u, f);
+            Clip* ex = tour.exercise(u);
+            if (!ex) continue;
+            std::vector<const Clip*> items, cells;
+            for (std::size_t i = 0; i < ex->num_children(); ++i) {
+                const Clip* c = ex->child_at(i);
+                if (c->symbol_name().find("_item") != std::string::npos) items.push_back(c);
+                if (c->symbol_name().find("_cell") != std::string::npos) cells.push_back(c);
+            }
+            for (const Clip* item : items)
+                for (const Clip* cell : cells) {
+                    ++checked;
+                    if (item->width() != cell->width() || item->height() != cell->height())
+                        fault("unit " + std::to_string(u.number) + " page " + std::to_string(f),
+                              item->name() + " is " + std::to_string(item->width()) + " x " +
+                                  std::to_string(item->height()) + ", its cell " + cell->name() + " " +
+                                  std::to_string(cell->width()) + " x " + std::to_string(cell->height()));
+                }
+        }
+        tour.home();
+    }
+    EXPECT_GT(checked, 100) << "the grid drops and the group sort were found";
+    expect_no_faults();
+}
+
 // An open popup leaves every item and target of its exercise in sight: the ticks, the
 // highlights and the placed words that show which answers stayed right.
 TEST_F(BookLayoutTest, PopupsLeaveTheItemsInSight) {
