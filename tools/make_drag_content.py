@@ -75,7 +75,7 @@ def slot_target(name, clue, colour):
 
 def drag_match(cls, unit, title, pairs, placed_look=True, hint=None):
     colour = UNIT_COLOUR[unit]
-    pl = frame(title, hint or "Drag each word onto the clue it matches, then click Check.")
+    pl = frame(title, hint or "Drag each word onto the clue it matches, then press Check.")
     n = len(pairs)
     rows = (n + 3) // 4
     # Targets, then the items' homes, as one block in the middle of the items' band.
@@ -226,7 +226,7 @@ def grid_drop(cls, unit, title, groups, extras):
     """groups: (heading, cells, words); the cells of all groups are drop0.. in order.
     extras: captions of the lesson's pictures, which follow the items as drag8, drag9, ..."""
     colour = UNIT_COLOUR[unit]
-    pl = frame(title, "Drag each word into a box of its group, then click Check.")
+    pl = frame(title, "Drag each word into a box of its group, then press Check.")
     group_x = [-560, -140, 280]
     cell_no = 0
     words = []
@@ -275,7 +275,7 @@ SORT_W, SORT_H = 265, 48
 
 def group_sort(cls, unit, title, groups):
     colour = UNIT_COLOUR[unit]
-    pl = frame(title, "Drag each thing into its group, then click Check.")
+    pl = frame(title, "Drag each thing into its group, then press Check.")
     words = []
     for g, (heading, ws) in enumerate(groups):
         gx = [-570, 10][g]
@@ -319,7 +319,7 @@ LOW = -144
 
 def line_match(cls, title, pairs, item_sym, target_sym, top, step, question=False, low=False):
     dy = LOW if low else 0
-    pl = frame(title, "Drag the dot beside each word to the dot of its match, then click Check.", dy)
+    pl = frame(title, "Drag the dot beside each word to the dot of its match, then press Check.", dy)
     n = len(pairs)
     answers = list(range(n))
     answers = answers[1::2] + answers[0::2]  # the answers stand in another order
