@@ -11,6 +11,38 @@ INK = "#2d3a48"
 SOFT = "#5b6b7c"
 
 
+# Advance widths of DejaVu Sans and DejaVu Sans Bold (the renderer's faces), in thousandths
+# of the text size, for the characters 32..126; any other character counts as a full em.
+# Enough to choose a size that fits a box; the book's layout check measures exactly.
+_ADVANCE = {
+    False: [318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337, 636, 636, 636, 636, 636,
+            636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531, 1000, 684, 686, 698, 770, 632, 575, 775, 752, 295,
+            295, 656, 557, 863, 748, 787, 603, 787, 695, 635, 611, 732, 684, 989, 685, 611, 685, 390, 337, 390, 838,
+            500, 500, 613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579, 278, 974, 634, 612, 635, 635, 411, 521,
+            392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838],
+    True: [348, 456, 521, 838, 696, 1002, 872, 306, 457, 457, 523, 838, 380, 415, 380, 365, 696, 696, 696, 696, 696, 696,
+           696, 696, 696, 696, 400, 400, 838, 838, 838, 580, 1000, 774, 762, 734, 830, 683, 683, 821, 837, 372, 372, 775,
+           637, 995, 837, 850, 733, 850, 770, 720, 682, 812, 774, 1103, 771, 724, 725, 457, 365, 457, 838, 500, 500,
+           675, 716, 593, 716, 678, 435, 716, 712, 343, 343, 665, 343, 1042, 712, 687, 716, 716, 493, 595, 478, 712,
+           652, 924, 645, 652, 582, 712, 365, 712, 838],
+}
+
+
+def text_width(t, size, bold=False):
+    """About how wide `t` is drawn at `size`, with a margin for hinting at small sizes."""
+    table = _ADVANCE[bool(bold)]
+    units = sum(table[ord(c) - 32] if 32 <= ord(c) < 127 else 1000 for c in t)
+    return units * size / 1000 * 1.05 + 2
+
+
+def fitting_size(words, width, largest, smallest=14, bold=False):
+    """The largest size from `largest` down at which every one of `words` fits `width`."""
+    size = largest
+    while size > smallest and any(text_width(w, size, bold) > width for w in words):
+        size -= 1
+    return size
+
+
 def rect(x, y, w, h, fill, **kw):
     r = {"kind": "rect", "x": x, "y": y, "w": w, "h": h, "fill": fill}
     r.update(kw)

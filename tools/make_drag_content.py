@@ -3,18 +3,19 @@
 drag-match with alternative targets, grid-drop, group-sort and line-match), each a
 school-book card of words that the user carries onto their places.
 
-Each exercise's origin is placed by the unit pager near the card's centre (see
-content/unitN.json), so its children stand around (0, 0): the card is x -600..600,
-y -250..250 of the exercise (y -394..106 for the one placed lower, whose popups stand
-higher). The feedback popups (content/exercises.json) cover the middle of an exercise,
-so the check and again buttons sit at its bottom right, clear of them.
+Each exercise's origin is placed by the unit pager at the card's centre (see
+content/unitN.json), so its children stand around (0, 0). They keep the frame every
+exercise keeps (tools/make_exercise_content.py): the title on the line under the page's
+caption, the hint at the bottom left, Check then Again at the bottom right, and the items
+between, y from -160 to 175, below the banner of the feedback popups. The one exercise
+placed lower (its popups stand higher) has its parts raised by as much.
 
 Run from anywhere: python3 tools/make_drag_content.py
 """
 import math
 import os
 
-from content_common import INK, SOFT, UNIT_COLOUR, dump_symbols, ellipse, rect, write
+from content_common import INK, SOFT, UNIT_COLOUR, dump_symbols, ellipse, fitting_size, rect, write
 from content_common import text as common_text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -32,17 +33,16 @@ def clip(symbol, name, x, y):
     return {"symbol": symbol, "name": name, "x": x, "y": y}
 
 
-def frame(unit, title, hint, top=-240, height=490):
-    """The three lowest children of every exercise: its paper, its title and its hint."""
+def frame(title, hint, dy=0):
+    """The title and hint of every exercise, where the picking exercises have theirs."""
     return [
-        rect(-590, top, 1180, height, "#fbfaf6", radius=14, line="#d8dee6", lineWidth=2),
-        text(-560, top + 14, 1000, 34, title, size=26, colour=UNIT_COLOUR[unit], bold=True),
-        text(-560, top + 52, 1000, 28, hint, size=19, colour=SOFT),
+        text(-570, -200 + dy, 960, 36, title, size=28, colour=INK, bold=True),
+        text(-570, 192 + dy, 800, 30, hint, size=20, colour=SOFT),
     ]
 
 
-def buttons(y=190):
-    return [clip("AgainButton", "againBtn", 260, y), clip("CheckButton", "checkBtn", 430, y)]
+def buttons(dy=0):
+    return [clip("CheckButton", "checkBtn", 260, 185 + dy), clip("AgainButton", "againBtn", 420, 185 + dy)]
 
 
 # ---------------------------------------------------------------- drag-match
@@ -52,14 +52,15 @@ TARGET_W, TARGET_H = 250, 100
 COL_X = [-560, -275, 10, 295]
 
 
-def word_item(name, word, colour, placed_look=True):
+def word_item(name, word, colour, placed_look=True, w=ITEM_W, h=ITEM_H, size=21):
     """An item: frame 1 loose, frame 2 placed (a drag-match shows it as it lands)."""
     frames = 2 if placed_look else 1
-    pl = [rect(0, 0, ITEM_W, ITEM_H, "#ffffff", radius=10, line=colour, lineWidth=2, frames=1),
-          text(0, 9, ITEM_W, 28, word, size=21, colour=INK, align="center", bold=True, frames=1)]
+    ty = (h - 28) // 2 + 1
+    pl = [rect(0, 0, w, h, "#ffffff", radius=10, line=colour, lineWidth=2, frames=1),
+          text(0, ty, w, 28, word, size=size, colour=INK, align="center", bold=True, frames=1)]
     if placed_look:
-        pl += [rect(0, 0, ITEM_W, ITEM_H, colour, radius=10, frames=2),
-               text(0, 9, ITEM_W, 28, word, size=21, colour="#ffffff", align="center", bold=True, frames=2)]
+        pl += [rect(0, 0, w, h, colour, radius=10, frames=2),
+               text(0, ty, w, 28, word, size=size, colour="#ffffff", align="center", bold=True, frames=2)]
     symbols[name] = {"frames": frames, "stops": list(range(1, frames + 1)), "placements": pl}
 
 
@@ -74,18 +75,24 @@ def slot_target(name, clue, colour):
 
 def drag_match(cls, unit, title, pairs, placed_look=True, hint=None):
     colour = UNIT_COLOUR[unit]
-    pl = frame(unit, title, hint or "Drag each word onto the clue it matches, then click Check.")
+    pl = frame(title, hint or "Drag each word onto the clue it matches, then press Check.")
     n = len(pairs)
+    rows = (n + 3) // 4
+    # Targets, then the items' homes, as one block in the middle of the items' band.
+    first = -160 + (335 - (rows * 110 + rows * 54 - 10)) // 2
+    # Fewer than four pairs stand in the middle of the row.
+    shift = (4 - n) * (COL_X[1] - COL_X[0]) // 2 if n < 4 else 0
     for k, (_, clue) in enumerate(pairs):
         sym = "%s_target%d" % (cls, k)
         slot_target(sym, clue, colour)
-        pl.append(clip(sym, "drop%d" % k, COL_X[k % 4], -150 + (k // 4) * 120))
+        pl.append(clip(sym, "drop%d" % k, COL_X[k % 4] + shift, first + (k // 4) * 110))
     # Homes below the targets, mixed so that no word waits under its own clue.
     order = [(k + 1) % n for k in range(n)] if n > 1 else [0]
+    top = first + rows * 110 + 6
     for slot, k in enumerate(order):
         sym = "%s_item%d" % (cls, k)
         word_item(sym, pairs[k][0], colour, placed_look)
-        pl.append(clip(sym, "drag%d" % k, COL_X[slot % 4], 80 + (slot // 4) * 54))
+        pl.append(clip(sym, "drag%d" % k, COL_X[slot % 4] + shift, top + (slot // 4) * 54))
     pl += buttons()
     symbols[cls] = {"frames": 1, "placements": pl}
 
@@ -181,9 +188,9 @@ drag_match("Symbol54copy4_173", 8, "Sun, Moon and seasons", [
 CELL_W, CELL_H = 130, 48
 
 
-def cell(name, colour):
+def cell(name, colour, w=CELL_W, h=CELL_H):
     symbols[name] = {"frames": 1, "placements": [
-        rect(0, 0, CELL_W, CELL_H, "#ffffff", radius=8, line=colour, lineWidth=2),
+        rect(0, 0, w, h, "#ffffff", radius=8, line=colour, lineWidth=2),
     ]}
 
 
@@ -196,10 +203,17 @@ def grid_item(name, word, colour):
     ]}
 
 
-def badge(name, word, colour):
+PICTURE_W, PICTURE_H = 190, 52
+
+
+def picture(name, caption, colour):
+    """A picture of the lesson beside the grid: flat, borderless and captioned, so that it
+    does not look like one of the items the user drags."""
     symbols[name] = {"frames": 1, "placements": [
-        rect(0, 0, 270, 36, colour, radius=18),
-        text(0, 5, 270, 26, word, size=20, colour="#ffffff", align="center", bold=True),
+        rect(0, 0, PICTURE_W, PICTURE_H, "#f1f4f8", radius=6),
+        rect(6, 8, 36, 36, colour + "55", radius=4),
+        ellipse(15, 17, 18, 18, colour),
+        text(50, 4, PICTURE_W - 56, 44, caption, size=16, colour=INK),
     ]}
 
 
@@ -209,30 +223,33 @@ def mixer(n):
 
 
 def grid_drop(cls, unit, title, groups, extras):
-    """groups: (heading, cells, words); the cells of all groups are drop0.. in order."""
+    """groups: (heading, cells, words); the cells of all groups are drop0.. in order.
+    extras: captions of the lesson's pictures, which follow the items as drag8, drag9, ..."""
     colour = UNIT_COLOUR[unit]
-    pl = frame(unit, title, "Drag each word into a box of its group, then click Check.")
+    pl = frame(title, "Drag each word into a box of its group, then press Check.")
     group_x = [-560, -140, 280]
     cell_no = 0
     words = []
     for g, (heading, cells, ws) in enumerate(groups):
         gx = group_x[g] if len(groups) == 3 else [-480, 120][g]
-        pl.append(text(gx, -158, 270, 30, heading, size=22, colour=colour, align="center", bold=True))
+        pl.append(text(gx, -160, 270, 30, heading, size=22, colour=colour, align="center", bold=True))
         for c in range(cells):
             sym = "%s_cell%d" % (cls, cell_no)
             cell(sym, colour)
-            pl.append(clip(sym, "drop%d" % cell_no, gx + (c % 2) * 140, -120 + (c // 2) * 60))
+            pl.append(clip(sym, "drop%d" % cell_no, gx + (c % 2) * 140, -124 + (c // 2) * 56))
             cell_no += 1
         words += ws
     for k, w in enumerate(words):
         sym = "%s_item%d" % (cls, k)
         grid_item(sym, w, colour)
         slot = (k * mixer(len(words))) % len(words)  # homes mixed across the groups
-        pl.append(clip(sym, "drag%d" % k, -560 + (slot % 6) * 150, 40 + (slot // 6) * 60))
-    for k, (word, x, y) in enumerate(extras):
-        sym = "%s_badge%d" % (cls, k)
-        badge(sym, word, colour)
-        pl.append(clip(sym, "drag%d" % (len(words) + k), x, y))
+        pl.append(clip(sym, "drag%d" % k, -560 + (slot % 6) * 150, 0 + (slot // 6) * 58))
+    if extras:
+        pl.append(text(-560, 124, 140, 44, "From the lesson:", size=16, colour=SOFT, bold=True))
+    for k, caption in enumerate(extras):
+        sym = "%s_picture%d" % (cls, k)
+        picture(sym, caption, colour)
+        pl.append(clip(sym, "drag%d" % (len(words) + k), -400 + k * (PICTURE_W + 10), 118))
     pl += buttons()
     symbols[cls] = {"frames": 1, "placements": pl}
 
@@ -242,8 +259,7 @@ grid_drop("Symbol54copy4_238", 5, "Solid, liquid or gas?", [
     ("Solids", 4, ["rock", "ice cube", "pencil"]),
     ("Liquids", 4, ["milk", "juice", "rain"]),
     ("Gases", 4, ["steam", "air"]),
-], [("a rock keeps its shape", -560, 160), ("milk fills its glass", -280, 160),
-    ("air fills a balloon", -560, 204), ("steam floats up", -280, 204)])
+], ["a rock keeps its shape", "milk fills its glass", "air fills a balloon", "steam floats up"])
 grid_drop("Symbol54copy5_189", 7, "On land or in water?", [
     ("Lives on land", 3, ["lion", "camel", "rabbit"]),
     ("Lives in water", 3, ["shark", "octopus", "whale"]),
@@ -252,26 +268,30 @@ grid_drop("Symbol54copy5_189", 7, "On land or in water?", [
 
 # ---------------------------------------------------------------- group-sort
 
+# A group's cells and the items that fill them are one size, so a placed item covers its
+# cell exactly; two by two, they are wide enough for the longest word.
+SORT_W, SORT_H = 265, 48
+
+
 def group_sort(cls, unit, title, groups):
     colour = UNIT_COLOUR[unit]
-    pl = frame(unit, title, "Drag each thing into its group, then click Check.")
+    pl = frame(title, "Drag each thing into its group, then press Check.")
     words = []
     for g, (heading, ws) in enumerate(groups):
-        gx = [-560, 40][g]
-        pl.append(rect(gx - 10, -160, 560, 150, "#f1f4f8", radius=12))
-        pl.append(text(gx, -156, 540, 30, heading, size=22, colour=colour, align="center", bold=True))
+        gx = [-570, 10][g]
+        pl.append(rect(gx, -160, 560, 156, "#f1f4f8", radius=12))
+        pl.append(text(gx + 10, -154, 540, 30, heading, size=22, colour=colour, align="center", bold=True))
         for j in range(4):
             sym = "%s_cell%d%d" % (cls, g, j)
-            cell(sym, colour)
-            pl.append(clip(sym, "ch%d%d" % (g, j), gx + j * 135, -110))
+            cell(sym, colour, SORT_W, SORT_H)
+            pl.append(clip(sym, "ch%d%d" % (g, j), gx + 10 + (j % 2) * (SORT_W + 10), -118 + (j // 2) * 56))
         words += ws
+    size = fitting_size(words, SORT_W - 16, 21, bold=True)
     for k, w in enumerate(words):
         sym = "%s_item%d" % (cls, k)
-        word_item(sym, w, colour, placed_look=False)
-        symbols[sym]["placements"][0]["w"] = CELL_W
-        symbols[sym]["placements"][1]["w"] = CELL_W
+        word_item(sym, w, colour, placed_look=False, w=SORT_W, h=SORT_H, size=size)
         slot = (k * mixer(len(words))) % len(words)
-        pl.append(clip(sym, "drag%d" % k, -560 + (slot % 4) * 150, 40 + (slot // 4) * 60))
+        pl.append(clip(sym, "drag%d" % k, -570 + (slot % 4) * (SORT_W + 20), 14 + (slot // 4) * 58))
     pl += buttons()
     symbols[cls] = {"frames": 1, "placements": pl}
 
@@ -292,29 +312,29 @@ symbols["drag_s9aa"] = {"frames": 1, "placements": [ellipse(-20, -20, 40, 40, "#
 symbols["drop_s9aa"] = {"frames": 1, "placements": [ellipse(-25, -25, 50, 50, "#ffffff", line="#5bb78d", lineWidth=3)]}
 
 
+# The exercise placed lower on its page stands this much further down the stage, so its
+# parts are raised by as much to keep the common frame.
+LOW = -144
+
+
 def line_match(cls, title, pairs, item_sym, target_sym, top, step, question=False, low=False):
-    unit = 9
-    colour = UNIT_COLOUR[unit]
-    hint = "Drag the dot beside each word to the dot of its match, then click Check."
-    if low:  # the exercise placed lower on its page, under its higher popups
-        pl = frame(unit, title, hint, top=-384, height=480)
-    else:
-        pl = frame(unit, title, hint)
+    dy = LOW if low else 0
+    pl = frame(title, "Drag the dot beside each word to the dot of its match, then press Check.", dy)
     n = len(pairs)
     answers = list(range(n))
     answers = answers[1::2] + answers[0::2]  # the answers stand in another order
     for row, k in enumerate(answers):
-        y = top + row * step
+        y = top + dy + row * step
         pl.append(clip(target_sym, "drop%d" % k, 150, y))
         pl.append(text(190, y - 14, 360, 28, pairs[k][1], size=21, colour=INK))
     # The items after the targets, so that one lying on its target is still on top.
     for k, (word, _) in enumerate(pairs):
-        y = top + k * step
+        y = top + dy + k * step
         pl.append(text(-560, y - 14, 250, 28, word, size=21, colour=INK, align="right", bold=True))
         pl.append(clip(item_sym, "drag%d" % k, -270, y))
     if question:
-        pl.append(clip("QuestionButton", "read0", 480, -380))
-    pl += buttons(46 if low else 190)
+        pl.append(clip("QuestionButton", "read0", 500, -246 + dy))
+    pl += buttons(dy)
     symbols[cls] = {"frames": 1, "placements": pl}
 
 
@@ -326,7 +346,7 @@ line_match("Symbol53copy15_323", "Join each machine to an example", [
     ("wedge", "a knife"),
     ("screw", "a jar lid"),
     ("fulcrum", "where a lever turns"),
-], "drag_s9a", "drop_s9a", top=-290, step=52, question=True, low=True)
+], "drag_s9a", "drop_s9a", top=-130, step=46, question=True, low=True)
 line_match("Symbol54copy_345", "Join each example to its machine", [
     ("seesaw", "lever"),
     ("ramp", "inclined plane"),

@@ -27,14 +27,20 @@ symbols["CheckButton"] = {"frames": 1, "placements": [
     text(0, 10, 150, 30, "Check", size=24, colour="#ffffff", align="center", bold=True),
 ]}
 
+# Again works whenever it is shown: a colour of its own, never the grey of a control
+# that is off.
 symbols["AgainButton"] = {"frames": 1, "placements": [
-    rect(0, 0, 150, 50, "#6c7a89", radius=14),
+    rect(0, 0, 150, 50, "#2b6cb0", radius=14),
     text(0, 10, 150, 30, "Again", size=24, colour="#ffffff", align="center", bold=True),
 ]}
 
-# The question button: frame 1 is its idle look; a click plays frames 2..12 (rings
+# The question button, the same in every exercise: a "Listen" pill ending in the round
+# speaker button (its origin). Frame 1 is its idle look; a click plays frames 2..12 (rings
 # spreading from the speaker) and the timeline stops it on frame 1 again.
+QUESTION_PILL = 92  # how far the pill reaches left of the origin
 symbols["QuestionButton"] = {"frames": 12, "stops": [1], "placements": [
+    rect(-QUESTION_PILL, 0, QUESTION_PILL + 56, 56, "#e6eff9", radius=28, line="#3b82c4", lineWidth=2),
+    text(-QUESTION_PILL + 12, 16, 76, 26, "Listen", size=19, colour="#3b82c4", bold=True),
     {"kind": "ellipse", "x": 0, "y": 0, "w": 56, "h": 56, "fill": "#3b82c4", "frames": [2, 12],
      "alpha": 0.6, "to": {"x": -14, "y": -14, "scaleX": 1.5, "scaleY": 1.5, "alpha": 0}},
     {"kind": "ellipse", "x": 0, "y": 0, "w": 56, "h": 56, "fill": "#3b82c4"},
@@ -42,20 +48,35 @@ symbols["QuestionButton"] = {"frames": 12, "stops": [1], "placements": [
 ]}
 
 # ---------------------------------------------------------------- popups
-# Each popup is a dialog in the middle of its exercise: the exercise places the popup's
-# origin at (-532, -260) of its own coordinates, so the dialog around (532, 260) of the
-# popup's coordinates lands over the exercise's centre.
-DX, DY, DW, DH = 302, 150, 460, 220
+# Each popup is a banner over the exercise's title line, so the items, the ticks and the
+# placed words stay in sight while it is open. An exercise places the popup's origin at
+# (-532, -260) of its own coordinates, which is the stage's (108, 102) for an exercise
+# standing at the card's centre (and (165, 102) for the one placed lower); the banner
+# runs from x BX to BX + BW and y BY to BY + BH around that origin, above every item.
+BX, BY, BW, BH = -40, 11, 920, 84
+BAR = 10  # the coloured strip along the banner's top, rounded like its corners
+RADIUS = 16
 
 
-def dialog(colour):
+def banner(colour, mark, mark_colour):
     return [
-        rect(DX + 6, DY + 8, DW, DH, "#00000022", radius=20),
-        rect(DX, DY, DW, DH, "#ffffff", radius=20, line=colour, lineWidth=4),
-        rect(DX, DY, DW, 14, colour, radius=6),
+        rect(BX + 4, BY + 4, BW, BH, "#00000022", radius=RADIUS),
+        rect(BX, BY, BW, BH, "#ffffff", radius=RADIUS),
+        # The strip: a rounded bar whose lower half a white band squares off again.
+        rect(BX, BY, BW, 2 * RADIUS, colour, radius=RADIUS),
+        rect(BX, BY + BAR, BW, 2 * RADIUS - BAR + 2, "#ffffff"),
+        rect(BX, BY, BW, BH, "#ffffff00", radius=RADIUS, line=colour, lineWidth=3),
+        {"kind": "ellipse", "x": BX + 22, "y": BY + 17, "w": 52, "h": 52, "fill": mark_colour},
+        text(BX + 22, BY + 23, 52, 40, mark, size=28, colour="#ffffff", align="center", bold=True),
     ]
 
 
+def close_control():
+    return {"symbol": "PopupClose", "name": "exitTry", "x": BX + BW - 60, "y": BY + 24}
+
+
+TITLE_AT = (BX + 92, BY + 10, 560, 40)
+LINE_AT = (BX + 92, BY + 50, 700, 28)
 GOOD = [("Well done!", "Every answer is right.")]
 WRONG = [
     ("Try again!", "Some answers are not right yet."),
@@ -64,19 +85,19 @@ WRONG = [
 ]
 
 for unit, colour in UNIT_COLOUR.items():
-    good = dialog(colour)
-    good.append(text(DX, DY + 70, DW, 40, "…", size=30, colour=SOFT, align="center", frames=1))
-    good.append(text(DX, DY + 55, DW, 56, GOOD[0][0], size=44, colour="#2f9e6e", align="center", bold=True, frames=2))
-    good.append(text(DX, DY + 130, DW, 32, GOOD[0][1], size=24, colour=INK, align="center", frames=2))
-    good.append({"symbol": "PopupClose", "name": "exitTry", "x": DX + DW - 52, "y": DY + 24})
+    good = banner(colour, "✓", "#2f9e6e")
+    good.append(text(*TITLE_AT, "…", size=30, colour=SOFT, frames=1))
+    good.append(text(*TITLE_AT, GOOD[0][0], size=30, colour="#2f9e6e", bold=True, frames=2))
+    good.append(text(*LINE_AT, GOOD[0][1], size=20, colour=INK, frames=2))
+    good.append(close_control())
     symbols["Good%da" % unit] = {"frames": 2, "placements": good}
 
-    wrong = dialog(colour)
+    wrong = banner(colour, "!", "#c4493b")
     for i, (title, line) in enumerate(WRONG):
         f = i + 2
-        wrong.append(text(DX, DY + 55, DW, 56, title, size=44, colour="#c4493b", align="center", bold=True, frames=f))
-        wrong.append(text(DX, DY + 130, DW, 32, line, size=24, colour=INK, align="center", frames=f))
-    wrong.append({"symbol": "PopupClose", "name": "exitTry", "x": DX + DW - 52, "y": DY + 24})
+        wrong.append(text(*TITLE_AT, title, size=30, colour="#c4493b", bold=True, frames=f))
+        wrong.append(text(*LINE_AT, line, size=20, colour=INK, frames=f))
+    wrong.append(close_control())
     symbols["Wrong%da" % unit] = {"frames": 1 + len(WRONG), "placements": wrong}
 
 
@@ -84,8 +105,14 @@ for unit, colour in UNIT_COLOUR.items():
 # Every exercise's origin sits at the card's centre (640, 362); its parts are drawn
 # around it, x from -570 to 570 and y from -246 to 240, the title below the page's
 # caption.
+# Every exercise, of whichever kind, keeps this frame: its title on the line under the
+# page's caption, its hint at the bottom left, Check and then Again at the bottom right,
+# the question button at the top right, and its items between, below the popups' banner
+# (y from -160 to 175).
 CHECK_AT = (260, 185)
 AGAIN_AT = (420, 185)
+QUESTION_AT = (500, -246)
+ITEMS_TOP, ITEMS_BOTTOM = -160, 175
 
 
 def controls():
@@ -123,10 +150,12 @@ symbols["chooseMccopy4_uni7"] = {"frames": 2, "stops": [1], "placements": [
 
 
 def multi_select(name, title, labels, cols, symbol="TickItem", question=False, size=(ITEM_W, ITEM_H), gap=(14, 10),
-                 top=-150, picture=None):
+                 picture=None):
     w, h = size
     rows = (len(labels) + cols - 1) // cols
     left = -((cols * w + (cols - 1) * gap[0]) // 2)
+    # The items as one block in the middle of the band between the title and the hint.
+    top = ITEMS_TOP + (ITEMS_BOTTOM - ITEMS_TOP - (rows * h + (rows - 1) * gap[1])) // 2
     pl = heading(title, "Click an item to tick it, click again to untick. Then press Check.")
     items = []
     for i, label in enumerate(labels):
@@ -140,8 +169,7 @@ def multi_select(name, title, labels, cols, symbol="TickItem", question=False, s
         items.append({"symbol": symbol, "name": "ch%d" % (i + 1), "x": x, "y": y})
     pl += items + controls()
     if question:
-        pl.append({"symbol": "QuestionButton", "name": "read0", "x": 500, "y": -246})
-        pl.append(text(380, -236, 110, 30, "Listen", size=20, colour=SOFT, align="right"))
+        pl.append({"symbol": "QuestionButton", "name": "read0", "x": QUESTION_AT[0], "y": QUESTION_AT[1]})
     symbols[name] = {"frames": 1, "placements": pl}
 
 
@@ -152,22 +180,22 @@ multi_select("Symbol54copy2_129", "Tick every solid.", [
 ], cols=6, question=True)
 multi_select("Symbol54copy8_166", "Tick the things that conduct electricity.", [
     "rubber band", "plastic spoon", "wooden ruler", "glass marble", "iron nail", "copper wire",
-], cols=3, size=(220, 56), gap=(40, 30), top=-110)
+], cols=3, size=(220, 56), gap=(40, 30))
 multi_select("Symbol54copy13_243", "Tick the things that use electricity.", [
     "lamp", "television", "bicycle", "fridge", "kite", "computer",
-], cols=3, size=(220, 56), gap=(40, 30), top=-110)
+], cols=3, size=(220, 56), gap=(40, 30))
 multi_select("Symbol54copy14_249", "Tick the parts of a simple circuit.", [
     "battery", "wires", "bulb", "switch",
-], cols=4, size=(220, 56), gap=(40, 30), top=-90)
+], cols=4, size=(220, 56), gap=(40, 30))
 multi_select("unit09WB1010_186", "Tick the animals that live in the ocean.", ["shark", "octopus", "camel"],
-             cols=3, symbol="chooseMccopy4_uni7", size=(CARD_W, CARD_H), gap=(60, 0), top=-110,
+             cols=3, symbol="chooseMccopy4_uni7", size=(CARD_W, CARD_H), gap=(60, 0),
              picture=["#6fa8dc", "#8e7cc3", "#e6b86a"])
 multi_select("Symbol54copy4_208", "Tick the animal that lives in the desert.", [
     "penguin", "polar bear", "dolphin", "frog", "camel", "whale",
-], cols=3, size=(220, 56), gap=(40, 30), top=-110)
+], cols=3, size=(220, 56), gap=(40, 30))
 multi_select("Symbol54copy_211", "Tick the animals that live in a forest.", [
     "deer", "owl", "shark", "squirrel", "camel", "penguin",
-], cols=3, size=(220, 56), gap=(40, 30), top=-110)
+], cols=3, size=(220, 56), gap=(40, 30))
 
 # ---------------------------------------------------------------- choice rows
 # A selector: frame 1 the clear face of a placed choice (its word lies beneath it),

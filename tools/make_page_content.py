@@ -18,14 +18,18 @@ import os
 import re
 import sys
 
-from content_common import dump_symbols, write
+from content_common import dump_symbols, fitting_size, write
 
 APP = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CONTENT = os.path.join(APP, "content")
 
 # ---------------------------------------------------------------------------- the pages
+# The words pages' line: only each word's play button speaks, not the word itself.
+WORDS_INTRO = "Press ▶ beside a word to hear it."
+
 # symbol: unit, where (pager frame, holder frame, "full" | "left" | "right"), heading,
-# intro (pages without paragraphs), paragraphs, words, workbook button, text fields.
+# intro (pages without paragraphs), paragraphs, words, workbook button, and example lines
+# (named text fields that no code reads or writes).
 P = {}
 
 
@@ -37,7 +41,7 @@ def page(symbol, unit, pager_frame, holder_frame, heading, paragraphs=(), words=
 
 
 # Unit 5: Solids, Liquids, and Gases
-page("Symbol54copy37__unit5_12", 5, 1, 1, "Words to Know", intro="Click a word to hear it.",
+page("Symbol54copy37__unit5_12", 5, 1, 1, "Words to Know", intro=WORDS_INTRO,
      words=["solid", "liquid", "gas", "matter", "melt", "freeze", "boil", "steam"])
 page("Symbol54copy_22", 5, 2, 1, "What Is Matter?",
      ["Matter is anything that takes up space and has mass. Your desk, the water you drink and the air you "
@@ -55,14 +59,17 @@ page("Symbol53copy7_52", 5, 5, 1, "Liquids",
      ["A liquid has a fixed volume but no shape of its own.",
       "Pour water from a glass into a bowl: the amount stays the same while the shape changes.",
       "The particles of a liquid slide past one another, so a liquid can flow."],
-     ["pour", "flow", "container"], fields=["inPut0", "inPut1", "inPut2"])
+     ["pour", "flow", "container"], fields=[("inPut0", "water poured into a bowl"), ("inPut1", "milk in a jug"),
+                                     ("inPut2", "honey on a spoon")])
 page("Symbol53copy6_66", 5, 6, 1, "Gases",
      ["A gas has no shape and no fixed volume of its own.",
       "Its particles move quickly and spread far apart.",
       "A gas fills whatever container it is in.",
       "Air is a mixture of gases, such as nitrogen and oxygen.",
       "We cannot see most gases, but we feel air move as wind."],
-     ["wind", "nitrogen", "spread", "mixture", "tire"], fields=["inPut2", "inPut3", "inPut4"])
+     ["wind", "nitrogen", "spread", "mixture", "tire"],
+     fields=[("inPut2", "air in a bicycle tire"), ("inPut3", "steam over a kettle"),
+             ("inPut4", "helium in a party balloon")])
 page("Symbol53copy8_101", 5, 7, 1, "Measuring Matter",
      ["We measure mass with a balance. Mass is the amount of matter in an object.",
       "We measure the volume of a liquid with a measuring cup or a graduated cylinder."],
@@ -96,7 +103,7 @@ page("Symbol53copy3_97", 6, 1, 1, "Electricity Around Us",
      ["Electricity lights our homes, runs our computers and keeps our food cold.",
       "Electric charge that flows along a path is called an electric current."],
      ["lamp", "computer", "refrigerator"], workbook=True)
-page("Symbol54copy37_14", 6, 2, 1, "Words to Know", intro="Click a word to hear it.",
+page("Symbol54copy37_14", 6, 2, 1, "Words to Know", intro=WORDS_INTRO,
      words=["circuit", "current", "battery", "wire", "switch", "bulb", "conductor", "insulator", "charge",
             "magnet", "motor", "energy"])
 page("Symbol54copy3_28", 6, 3, 1, "Static Electricity",
@@ -134,7 +141,7 @@ page("Symbol54copy4_154", 6, 10, 1, "Conductors and Insulators",
      ["copper", "rubber", "plastic", "wood", "metal spoon"])
 
 # Unit 7: Habitats
-page("Symbol3_un7_2_13", 7, 1, 1, "Words to Know", intro="Click a word to hear it.",
+page("Symbol3_un7_2_13", 7, 1, 1, "Words to Know", intro=WORDS_INTRO,
      words=["habitat", "ecosystem", "desert", "forest", "ocean", "pond", "grassland", "tundra", "food chain",
             "predator", "prey"])
 page("Symbol53copy2_92", 7, 2, 1, "What Is a Habitat?",
@@ -186,7 +193,7 @@ page("Symbol3co_un7_12_152", 7, 24, 2, "Review: Changing Habitats",
 # Unit 8: Earth Patterns and Cycles
 page("Symbol53copy3_17", 8, 1, 1, "Earth in Space", intro="Earth is a planet that travels around the Sun.",
      words=["Earth", "Sun"])
-page("Symbol3copy18_8", 8, 2, 3, "Words to Know", intro="Click a word to hear it.",
+page("Symbol3copy18_8", 8, 2, 3, "Words to Know", intro=WORDS_INTRO,
      words=["rotation", "revolution", "axis", "orbit", "season", "moon phase", "water cycle"])
 page("Symbol53copy14_114", 8, 3, 1, "Day and Night",
      ["Earth spins on its axis once every 24 hours. The side facing the Sun has day; the side facing away "
@@ -230,7 +237,7 @@ page("Symbol3copy11_131", 8, 21, 2, "Review: Patterns in the Sky",
       "week"], workbook=True)
 
 # Unit 9: Simple Machines
-page("Symbol3copy8_8", 9, 1, 1, "Words to Know", intro="Click a word to hear it.",
+page("Symbol3copy8_8", 9, 1, 1, "Words to Know", intro=WORDS_INTRO,
      words=["force", "work", "lever", "pulley", "wheel and axle"])
 page("Symbol53copy8_15", 9, 2, 1, "Force and Work",
      ["A force is a push or a pull. Work is done when a force moves an object over a distance."],
@@ -283,6 +290,7 @@ INK = "#1f2d3d"
 TEXT = "#2d3b4a"
 ICON_COLOURS = ["#3b7dd8", "#2f9e6e", "#e76f51", "#8e5bd0", "#f4a261", "#2a9d8f", "#d64f7a", "#6c8a1f"]
 TOP, BOTTOM = 214, 600  # the page's area under its heading, above the pager's arrows
+WORD_GAP = 12  # between a word's box and its play button
 
 
 def rect(x, y, w, h, **kw):
@@ -353,12 +361,23 @@ def layout(symbol, p, boxes):
     n_par, n_words = len(p["paragraphs"]), len(p["words"])
     side = half == "full" and n_par > 0 and n_words > 0
     # Word cards: beside the paragraphs on a full page, else under them (or alone).
+    card_h = 62 if (side or half != "full") else 84
+    ic = 40 if card_h == 62 else 56
+    largest = 20 if card_h == 62 else 24
+
+    def word_w(words_left, cols):
+        # A word's box runs from beside its icon to a gap short of its play button.
+        return (right - words_left) // cols - ic - 10 - 56 - WORD_GAP
+
     if side:
         par_right, words_left, cols = 680, 724, 2
+        if fitting_size(p["words"], word_w(words_left, cols), largest, bold=True) < largest:
+            par_right, words_left = 600, 640  # long words: a wider column of cards
     else:
         par_right, words_left = right, left
         cols = 2 if half != "full" else (2 if n_words <= 4 else 3)
-    card_h = 62 if (side or half != "full") else 84
+    # Every word of a page at one size: the largest at which the longest still fits.
+    word_size = fitting_size(p["words"], word_w(words_left, cols), largest, bold=True)
     rows = -(-n_words // cols) if n_words else 0
     if n_par:
         space = BOTTOM - top
@@ -382,26 +401,24 @@ def layout(symbol, p, boxes):
         top = y + 2 if not side else top
     if n_words:
         width = (right - words_left) // cols
-        ic = 40 if card_h == 62 else 56
         for i, word in enumerate(p["words"]):
             cx = words_left + (i % cols) * width
             cy = top + (i // cols) * card_h
             out += icon(cx, cy + (card_h - 8 - ic) // 2, ic, word, i)
-            word_size = (20 if card_h == 62 else 24) - (5 if len(word) > 11 else 3 if len(word) > 8 else 0)
-            out.append(text(cx + ic + 10, cy + (card_h - 8) // 2 - 13, width - ic - 66, 28, word, word_size, INK,
-                            bold=True))
+            out.append(text(cx + ic + 10, cy + (card_h - 8) // 2 - 13, word_w(words_left, cols), 28, word, word_size,
+                            INK, bold=True))
             out.append(dict(symbol="ReadButton", name="read%d" % i, x=cx + width - 56,
                             y=cy + (card_h - 8 - 40) // 2))
     if p["fields"]:
+        # More examples, printed as a short list (the book takes no typing).
         y = top + rows * card_h + 6
-        out.append(text(words_left, y, right - words_left, 26, "Write your own examples:", 18, INK, bold=True))
+        out.append(text(words_left, y, right - words_left, 26, "More examples:", 18, INK, bold=True))
         y += 32
-        for name in p["fields"]:
-            out.append(rect(words_left, y, right - words_left - 16, 36, fill="#ffffff", line="#9aa9b8",
-                            lineWidth=2, radius=6))
-            out.append(dict(kind="text", name=name, x=words_left + 8, y=y + 6, w=right - words_left - 32, h=26,
-                            text="", size=18, colour=INK))
-            y += 44
+        for name, example in p["fields"]:
+            out.append(dict(kind="ellipse", x=words_left + 4, y=y + 9, w=10, h=10, fill=ICON_COLOURS[0]))
+            out.append(dict(kind="text", name=name, x=words_left + 24, y=y, w=right - words_left - 40, h=28,
+                            text=example, size=18, colour=TEXT))
+            y += 34
     return out
 
 

@@ -11,13 +11,12 @@
 
 #include "platform/Clip.h"
 #include "platform/Library.h"
+#include "platform/sdl/TextLayout.h"
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Width of the soft edge of line meshes, in window pixels: enough to hide the stair steps.
 constexpr double kFeather = 1.0;
 
@@ -186,8 +185,8 @@ TTF_Font* SdlRenderer::font(bool bold) {
     if (!ttf_ready_) return nullptr;
     if (!fonts_tried_) {
         fonts_tried_ = true;
-        regular_ = TTF_OpenFont(kRegularFont, regular_px_);
-        bold_ = TTF_OpenFont(kBoldFont, bold_px_);
+        regular_ = TTF_OpenFont(TextLayout::font_file(false), regular_px_);
+        bold_ = TTF_OpenFont(TextLayout::font_file(true), bold_px_);
         if (!regular_) std::fprintf(stderr, "companion: no text can be drawn: %s\n", TTF_GetError());
     }
     return bold && bold_ ? bold_ : regular_;
@@ -418,10 +417,9 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
 void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
     const Graphic& g = c.graphic();
     const double sy = std::abs(ctx.to_window.sy);
-    const int px = static_cast<int>(std::lround(g.size * sy));
+    const int px = TextLayout::pixel_size(g, sy);
     if (px < 1) return;
-    // The text is laid out at the vertical scale; a different horizontal scale stretches it.
-    const int wrap = g.w > 0 ? std::max(1, static_cast<int>(std::lround(g.w * sy))) : 0;
+    const int wrap = TextLayout::wrap_width(g, sy);
     TextEntry* e = text_texture(c, px, wrap);
     if (!e || !e->texture) return;
 
