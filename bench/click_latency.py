@@ -44,7 +44,8 @@ def main():
     book = DesktopBook(companion, locator, app_dir)
     try:
         t0 = book.start()
-        time.sleep(max(0.0, t0 + 3.6 - time.monotonic()) + 4.0)
+        book.wait_still(t0 + 185 / 30, settle_s=1.0)  # the intro has played
+        time.sleep(4.0)
 
         # ---- a still screen: the exit confirmation, open and closed
         dialog = region_at(book, book.locate("root/Exit_mov", "root/exit_btn"), 200, 80)

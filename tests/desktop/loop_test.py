@@ -40,7 +40,8 @@ def note(message):
 
 # ---- a virtual screen on a free display
 display = None
-for n in range(141, 181):
+# Each part its own range, as ctest may start both at the same moment.
+for n in range(141, 161) if part == "still" else range(161, 181):
     if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
         display = f":{n}"
         break
@@ -54,6 +55,8 @@ for _ in range(100):
     if subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True).returncode == 0:
         break
     time.sleep(0.05)
+if xvfb.poll() is not None:
+    sys.exit(f"FAIL: Xvfb did not start on {display}")
 
 import screen_probe as probe  # noqa: E402  (both open the display named above on first use)
 from desktop_book import EX, HOME, INTRO_FRAMES, LINE_MATCH_PAGE, PAGER7, PLAY, UNIT7, DesktopBook  # noqa: E402
@@ -74,7 +77,8 @@ def stop():
 def still_part():
     """Frames as fast as they come."""
     t0 = book.start()
-    time.sleep(max(0.0, t0 + 3.6 - time.monotonic()))  # the intro has played out
+    # The intro plays its 185 frames at 30 a second; then the screen is still.
+    book.wait_still(t0 + int(INTRO_FRAMES) / 30, settle_s=1.0)
     time.sleep(STILL_S)
 
     # ---- the hover swell after a still spell: 1.1 over 1 s, elastic, through its curve
@@ -131,7 +135,7 @@ def still_part():
 def slow_part():
     """Every frame 60 ms slower."""
     t0 = book.start({"COMPANION_TEST_SLOW_FRAME_MS": str(SLOW_MS)})
-    # The intro's 186 frames now take over 11 s: wait until its last frame stands.
+    # The intro's frames now take 60 ms more each: wait until its last frame stands.
     book.wait_still(t0 + int(INTRO_FRAMES) * SLOW_MS / 1000)
     book.line_match_page_with_six_lines()
     time.sleep(1.0)
