@@ -109,11 +109,12 @@ int FrameLoop::run() {
         if (wanted && now >= next_frame) {
             run_frame(now);
             window_.show_cursor(stage_.cursor());
-            // The beat goes on from the frame's own slot, or from this frame when it had
-            // fallen behind (the first frame after a still spell). A frame slower than
-            // the period is measured when it has ended: the next one may follow at once,
-            // but only after the next pass has read the input.
-            next_frame = std::max(next_frame + period, now + period);
+            // The beat goes on from the frame's own slot, or starts again from this frame
+            // when it had fallen behind (the first frame after a still spell). A frame
+            // slower than the period is measured when it has ended: the next one may
+            // follow at once, but only after the next pass has read the input.
+            next_frame += period;
+            if (next_frame <= now) next_frame = now + period;
             next_frame = std::max(next_frame, now_ms());
             continue;
         }
