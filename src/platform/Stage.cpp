@@ -82,10 +82,12 @@ bool Stage::advance(double now_ms, Draw draw) {
     const bool ran_callbacks = !every_frame_.empty();
     step_timelines();
     run_every_frame();
+    const std::uint64_t switched_on = callbacks_switched_on_;
     fire_timers();
     step_tweens();
     update_hover();
-    if (ran_callbacks && changes_ == before) {
+    // Quiet only if every callback switched on by now has run in this frame.
+    if (ran_callbacks && changes_ == before && callbacks_switched_on_ == switched_on) {
         callbacks_quiet_ = true;
         quiet_changes_ = changes_;
     }
@@ -124,6 +126,7 @@ void Stage::step_timelines() {
 void Stage::set_every_frame(const Clip& owner, const std::string& key, std::function<void()> fn) {
     if (has_every_frame(owner, key)) return;
     callbacks_quiet_ = false;  // a new one has not run yet
+    ++callbacks_switched_on_;
     every_frame_.push_back(
         {&owner, owner.weak_from_this(), key, std::make_shared<std::function<void()>>(std::move(fn))});
 }

@@ -157,6 +157,7 @@ private:
     std::uint64_t drawn_changes_ = 0;
     std::uint64_t quiet_changes_ = 0;
     bool callbacks_quiet_ = false;
+    std::uint64_t callbacks_switched_on_ = 0;
     std::vector<std::weak_ptr<Timer>> timers_;
     std::vector<EveryFrame> every_frame_;
     std::vector<Tween> tweens_;

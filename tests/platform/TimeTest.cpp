@@ -310,4 +310,15 @@ TEST_F(TimeTest, APerFrameCallbackThatChangesNothingLetsTheScreenGoStillUntilSom
     h.frames(1);
     EXPECT_FALSE(stage.animating());
     EXPECT_EQ(runs, 4) << "the harness runs it on every frame all the same";
+
+    // Switched on by a timer after this frame's callbacks ran, in a frame that changed
+    // nothing: it has not run, so the frame says nothing of it.
+    auto t = stage.make_timer(*box, 50);
+    t->set_tick("switch", [&] { stage.set_every_frame(*box, "late", [] {}); });
+    t->start();
+    h.frames(1);
+    EXPECT_TRUE(stage.animating());
+    t->stop();
+    h.frames(1);
+    EXPECT_FALSE(stage.animating());
 }
