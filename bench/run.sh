@@ -5,6 +5,8 @@
 #     the same inside one process (content, window, sound device, root screen, first frame)
 #   - one displayed frame of a busy screen (60 cards with text) in the software renderer
 #   - CPU while the intro plays and on a still screen over 10 s (the real program)
+#   - click to changed screen in the real program: on a still screen and on the
+#     line-match page with six lines drawn (bench/click_latency.py)
 #   - the sound figures of bench_sound, when it is built
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +23,7 @@ build=build/bench
 settle_s=${SETTLE_S:-12}   # the intro plays about 6 s before the screen is still
 
 cmake --preset bench >/dev/null
-targets=(companion bench_frame bench_startup)
+targets=(companion clip_locator bench_frame bench_startup)
 [ -f bench/bench_sound.cpp ] && targets+=(bench_sound)
 cmake --build --preset bench -j "$(nproc 2>/dev/null || echo 4)" --target "${targets[@]}" >/dev/null
 
@@ -102,3 +104,6 @@ sleep $((settle_s - 5))
 a=$(ticks "$app_pid"); sleep 10; b=$(ticks "$app_pid")
 python3 -c "print(f'CPU on a still screen over 10 s: {($b - $a) / $hz / 10 * 100:.2f} % of one core ({$b - $a} ticks of 1/$hz s)')"
 kill -TERM "$app_pid"; wait "$app_pid" || true; app_pid=""
+
+# ---- click to changed screen (the real program, full screen)
+python3 bench/click_latency.py "$build/bin/companion" "$build/bin/clip_locator" .

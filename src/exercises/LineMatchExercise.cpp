@@ -80,6 +80,16 @@ void LineMatchExercise::drawLine() {
     platform::Clip* c = item(currentObj);
     if (!layer || !c) return;
     const auto& it = DragArr[static_cast<std::size_t>(currentObj)];
+    // The layer already shows this very line: drawing it again would change nothing on
+    // screen, and a still page must not be drawn anew on every frame.
+    const platform::Line line{
+        {it.xPos, it.yPos}, {c->x(), c->y()}, kLineWidth, platform::Colour::from_rgb(kLineColour)};
+    if (layer->lines().size() == 1) {
+        const platform::Line& shown = layer->lines().front();
+        if (shown.from.x == line.from.x && shown.from.y == line.from.y && shown.to.x == line.to.x &&
+            shown.to.y == line.to.y && shown.width == line.width && shown.colour == line.colour)
+            return;
+    }
     layer->draw_clear();
     layer->draw_line_style(kLineWidth, kLineColour, 1.0);
     layer->draw_move_to(it.xPos, it.yPos);

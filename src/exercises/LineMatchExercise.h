@@ -16,7 +16,7 @@ namespace book {
 // it, and the line stays where the item comes to rest. Item k is right only on target k.
 // Each item owns a drawing layer for its line, made once and kept for the exercise's
 // life; while the redraw is on, the layer of the item pressed last is drawn anew on
-// every displayed frame.
+// every displayed frame where its line has moved.
 class LineMatchExercise : public DragExercise {
 public:
     struct Row {

@@ -76,17 +76,32 @@ std::shared_ptr<Clip> Stage::make_empty() {
 
 // ---------------------------------------------------------------- time
 
-void Stage::advance(double now_ms) {
+bool Stage::advance(double now_ms, Draw draw) {
     now_ms_ = std::max(now_ms_, now_ms);
+    const std::uint64_t before = changes_;
+    const bool ran_callbacks = !every_frame_.empty();
     step_timelines();
     run_every_frame();
+    const std::uint64_t switched_on = callbacks_switched_on_;
     fire_timers();
     step_tweens();
     update_hover();
-    if (renderer_) renderer_->render(*this);
+    // Quiet only if every callback switched on by now has run in this frame.
+    if (ran_callbacks && changes_ == before && callbacks_switched_on_ == switched_on) {
+        callbacks_quiet_ = true;
+        quiet_changes_ = changes_;
+    }
+    const bool render = draw == Draw::Always || changed();
+    if (render) {
+        if (renderer_) renderer_->render(*this);
+        drawn_changes_ = changes_;
+    }
     root_->set_displayed_tree();
     flush();
+    return render;
 }
+
+void Stage::set_clock(double now_ms) { now_ms_ = std::max(now_ms_, now_ms); }
 
 void Stage::step_timelines() {
     // Only clips that were on screen at the last displayed frame move on; a clip made
@@ -110,6 +125,8 @@ void Stage::step_timelines() {
 
 void Stage::set_every_frame(const Clip& owner, const std::string& key, std::function<void()> fn) {
     if (has_every_frame(owner, key)) return;
+    callbacks_quiet_ = false;  // a new one has not run yet
+    ++callbacks_switched_on_;
     every_frame_.push_back(
         {&owner, owner.weak_from_this(), key, std::make_shared<std::function<void()>>(std::move(fn))});
 }
@@ -217,9 +234,12 @@ void Stage::step_tweens() {
 }
 
 bool Stage::animating() const {
-    if (!tweens_.empty() || !drag_.expired()) return true;
-    for (const auto& e : every_frame_)
-        if (!e.owner_alive.expired()) return true;
+    // A dragged clip moves with the pointer only, so a drag held still is a still screen.
+    if (!tweens_.empty()) return true;
+    const bool quiet = callbacks_quiet_ && changes_ == quiet_changes_;
+    if (!quiet)
+        for (const auto& e : every_frame_)
+            if (!e.owner_alive.expired()) return true;
     std::vector<const Clip*> stack{root_.get()};
     while (!stack.empty()) {
         const Clip* c = stack.back();

@@ -58,19 +58,33 @@ public:
     std::shared_ptr<Clip> make_empty();
 
     // --- time
+    enum class Draw { Always, IfChanged };
     // One displayed frame at time now_ms: timelines, per-frame callbacks, due timers,
-    // tweens, render, then the destruction flush.
-    void advance(double now_ms);
+    // tweens, render, then the destruction flush. With Draw::IfChanged the render is left
+    // out when nothing drawn changed since the last one. True when it rendered.
+    bool advance(double now_ms, Draw draw = Draw::Always);
     double now_ms() const { return now_ms_; }
+    // Brings the clock forward to now_ms without a frame (it never goes back), so that
+    // what an input starts takes its start from the real time, also after a still spell.
+    // What already runs is timed from its own start and goes on without a jump.
+    void set_clock(double now_ms);
     // True while something changes the screen by itself: a playing clip of several
-    // frames (shown or hidden: its scripts still run), a tween, a per-frame callback or
-    // a drag. While false, only a pointer event or a timer can change anything.
+    // frames (shown or hidden: its scripts still run), a tween, or a per-frame
+    // callback that is not yet quiet. A callback is quiet after a frame in which it ran
+    // and nothing drawn changed: it follows what is on screen, so it would change nothing
+    // again until something else does (an input, a timer, a new callback). While false,
+    // only a pointer event or a timer can change anything.
     bool animating() const;
+    // Something drawn changed since the last render.
+    bool changed() const { return changes_ != drawn_changes_; }
     // The time of the next due timer, or a negative number when none runs.
     double next_timer_due() const;
     // Set by any change to what is drawn; the frame loop clears it when it redraws.
     bool take_dirty();
-    void mark_dirty() { dirty_ = true; }
+    void mark_dirty() {
+        dirty_ = true;
+        ++changes_;
+    }
     void set_renderer(Renderer* r) { renderer_ = r; }
 
     std::shared_ptr<Timer> make_timer(const Clip& owner, double period_ms);
@@ -137,6 +151,13 @@ private:
 
     double now_ms_ = 0;
     bool dirty_ = true;
+    // Counts every change to what is drawn; the counts at the last render and at the
+    // last frame whose per-frame callbacks changed nothing.
+    std::uint64_t changes_ = 1;
+    std::uint64_t drawn_changes_ = 0;
+    std::uint64_t quiet_changes_ = 0;
+    bool callbacks_quiet_ = false;
+    std::uint64_t callbacks_switched_on_ = 0;
     std::vector<std::weak_ptr<Timer>> timers_;
     std::vector<EveryFrame> every_frame_;
     std::vector<Tween> tweens_;

@@ -1,20 +1,22 @@
 // Prints where a clip of the real book lies on the stage, so the desktop test can put
 // the pointer on it: "CX CY STAGE_W STAGE_H" (its centre, then the stage's size).
 //
-//   clip_locator APP_DIR PATH [FRAMES [CLICK]]     e.g. clip_locator /work/main root/exit_btn
+//   clip_locator APP_DIR PATH [FRAMES [STEP...]]     e.g. clip_locator /work/main root/exit_btn
 //
-// With CLICK, that clip is clicked first (e.g. root/exit_btn, to find the confirmation's
-// yes_mc that only the click makes).
+// After FRAMES displayed frames (1 by default) each STEP is done in turn: a clip path is
+// clicked (e.g. root/exit_btn, to find the confirmation's yes_mc that only the click
+// makes), "frames=N" shows N more frames, "drag=FROM:TO" drags one clip onto another.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "app/Book.h"
 #include "platform/Harness.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: clip_locator APP_DIR PATH [FRAMES [CLICK]]\n");
+        std::fprintf(stderr, "usage: clip_locator APP_DIR PATH [FRAMES [STEP...]]\n");
         return 2;
     }
     try {
@@ -23,9 +25,21 @@ int main(int argc, char** argv) {
         platform::Harness h(platform::Library::load(argv[1]), registry);
         h.start();
         h.frames(argc > 3 ? std::atoi(argv[3]) : 1);
-        if (argc > 4 && !h.click(argv[4])) {
-            std::fprintf(stderr, "clip_locator: nothing answers to %s\n", argv[4]);
-            return 1;
+        for (int i = 4; i < argc; ++i) {
+            const std::string step = argv[i];
+            const auto colon = step.find(':');
+            if (step.rfind("frames=", 0) == 0) {
+                h.frames(std::atoi(step.c_str() + 7));
+            } else if (step.rfind("drag=", 0) == 0 && colon != std::string::npos) {
+                if (!h.drag(step.substr(5, colon - 5), step.substr(colon + 1))) {
+                    std::fprintf(stderr, "clip_locator: cannot do %s\n", argv[i]);
+                    return 1;
+                }
+                h.frames(1);
+            } else if (!h.click(step)) {
+                std::fprintf(stderr, "clip_locator: nothing answers to %s\n", argv[i]);
+                return 1;
+            }
         }
         const platform::Clip* c = h.find(argv[2]);
         if (!c) {

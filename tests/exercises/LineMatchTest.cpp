@@ -70,6 +70,28 @@ TEST_F(LineMatch, TheLineFollowsTheItemFromItsHomeAndStaysWhereItRests) {
     EXPECT_EQ(xy(line(2)[0].from), xy(line(2)[0].to)) << "back home: no length";
 }
 
+TEST_F(LineMatch, WithTheRedrawOnAStillPageIsNotDrawnAgainUntilALineMoves) {
+    platform::Stage& stage = h.stage();
+    drop_on("drag0", "drop0");
+    drop_on("drag1", "drop1");
+    h.frames(1);
+    stage.take_dirty();
+    h.frames(5);
+    EXPECT_TRUE(e->redrawing());
+    EXPECT_FALSE(stage.take_dirty()) << "five frames redrew the same line";
+    EXPECT_FALSE(stage.animating()) << "the loop may sleep";
+
+    press_only("drag1");
+    h.move_to(centre("drop3"));
+    EXPECT_TRUE(stage.animating());
+    h.frames(1);
+    EXPECT_TRUE(stage.take_dirty());
+    ASSERT_EQ(line(1).size(), 1u);
+    EXPECT_EQ(xy(line(1)[0].to), at("drag1")) << "the line follows the moved item";
+    EXPECT_EQ(xy(line(0)[0].to), at("drop0"));
+    h.release();
+}
+
 TEST_F(LineMatch, PickingUpAPlacedItemFreesItsTarget) {
     drop_on("drag0", "drop0");
     EXPECT_FALSE(free(0));

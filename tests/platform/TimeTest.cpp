@@ -215,3 +215,110 @@ TEST_F(TimeTest, APlayingClipKeepsTheStageAnimatingEvenWhenHidden) {
     film->stop();
     EXPECT_FALSE(stage.animating());
 }
+
+namespace {
+
+// Counts the renders it is asked for.
+struct CountingRenderer : Renderer {
+    int renders = 0;
+    void render(const Stage&) override { ++renders; }
+};
+
+}  // namespace
+
+TEST_F(TimeTest, WhatAnInputStartsAfterAStillSpellStartsFromTheClockBroughtToNow) {
+    auto box = stage.make("Box");
+    root.add_child(box);
+    auto running = stage.make("Box");
+    root.add_child(running);
+    stage.advance(1000);
+    stage.tween(*running, TweenProperty::Alpha, 0, 4.0, "linear");  // 1000 to 5000
+
+    // Four still seconds, then an input: the clock comes to now before it is dispatched.
+    stage.set_clock(5000 - 1000);
+    stage.set_clock(3000);  // never back
+    EXPECT_EQ(stage.now_ms(), 4000);
+    stage.tween(*box, TweenProperty::ScaleX, 2, 1.0, "linear");
+    auto t = logging_timer(root, 1000, "tick");
+    EXPECT_DOUBLE_EQ(stage.next_timer_due(), 5000) << "one period after the input";
+
+    stage.advance(4500);
+    EXPECT_DOUBLE_EQ(box->scale_x(), 1.5) << "half way, not at its end";
+    EXPECT_DOUBLE_EQ(running->alpha(), 1 - 3.5 / 4) << "what ran already goes on without a jump";
+    EXPECT_TRUE(log.empty());
+    stage.advance(5000);
+    EXPECT_THAT(log, ElementsAre("tick"));
+}
+
+TEST_F(TimeTest, AFrameIsDrawnOnlyWhenSomethingDrawnChangedWhenAskedSo) {
+    CountingRenderer r;
+    stage.set_renderer(&r);
+    auto box = stage.make("Box");
+    root.add_child(box);
+    std::shared_ptr<Timer> ticking;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"the first frame of a new clip", [] {}, true},
+        {"nothing", [] {}, false},
+        {"a move", [&] { box->set_position(5, 5); }, true},
+        {"a timer that changes nothing", [&] { ticking = logging_timer(root, 1, "t"); }, false},
+        {"a timer that changed nothing, then a hidden clip", [&] { box->set_visible(false); }, true},
+    };
+    double now = 0;
+    for (const auto& c : cases) {
+        c.act();
+        const int before = r.renders;
+        EXPECT_EQ(stage.advance(now += 100, Stage::Draw::IfChanged), c.drawn) << c.what;
+        EXPECT_EQ(r.renders - before, c.drawn ? 1 : 0) << c.what;
+    }
+    EXPECT_TRUE(stage.advance(now += 100)) << "always draws unless told otherwise";
+    EXPECT_EQ(log.size(), 300u) << "the timer ticked on every frame, drawn or not";
+}
+
+TEST_F(TimeTest, APerFrameCallbackThatChangesNothingLetsTheScreenGoStillUntilSomethingChanges) {
+    auto box = stage.make("Box");
+    root.add_child(box);
+    h.frames(1);
+    // It follows what is on screen, as a line that joins a clip to a point does.
+    double shown_x = 0;
+    int runs = 0;
+    stage.set_every_frame(*box, "follow", [&] {
+        ++runs;
+        if (box->x() != shown_x) {
+            shown_x = box->x();
+            stage.mark_dirty();
+        }
+    });
+    EXPECT_TRUE(stage.animating()) << "switched on, not yet run";
+    h.frames(1);
+    EXPECT_FALSE(stage.animating()) << "it ran and changed nothing";
+
+    box->set_position(30, 0);  // an input moves the clip
+    EXPECT_TRUE(stage.animating());
+    h.frames(1);
+    EXPECT_EQ(shown_x, 30);
+    EXPECT_TRUE(stage.animating()) << "its own change is not yet known to be the last";
+    h.frames(1);
+    EXPECT_FALSE(stage.animating());
+
+    stage.set_every_frame(*box, "other", [] {});
+    EXPECT_TRUE(stage.animating()) << "a new callback has not run yet";
+    h.frames(1);
+    EXPECT_FALSE(stage.animating());
+    EXPECT_EQ(runs, 4) << "the harness runs it on every frame all the same";
+
+    // Switched on by a timer after this frame's callbacks ran, in a frame that changed
+    // nothing: it has not run, so the frame says nothing of it.
+    auto t = stage.make_timer(*box, 50);
+    t->set_tick("switch", [&] { stage.set_every_frame(*box, "late", [] {}); });
+    t->start();
+    h.frames(1);
+    EXPECT_TRUE(stage.animating());
+    t->stop();
+    h.frames(1);
+    EXPECT_FALSE(stage.animating());
+}

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 
 namespace platform {
 
@@ -29,7 +30,9 @@ void FrameLoop::install_signal_handlers() {
     sigaction(SIGINT, &sa, nullptr);
 }
 
-FrameLoop::FrameLoop(Stage& stage, SdlWindow& window) : stage_(stage), window_(window) {}
+FrameLoop::FrameLoop(Stage& stage, SdlWindow& window) : stage_(stage), window_(window) {
+    if (const char* slow = std::getenv(kSlowFrameVariable)) slow_frame_ms_ = std::clamp(std::atoi(slow), 0, 10'000);
+}
 
 double FrameLoop::now_ms() const { return ticks_ms() - origin_ms_; }
 
@@ -66,32 +69,54 @@ void FrameLoop::handle(const SDL_Event& e) {
     }
 }
 
+void FrameLoop::dispatch(const SDL_Event& e) {
+    // What this input starts (a tween, a timer, a move) takes its start from now, not
+    // from the last drawn frame, however long ago that was.
+    stage_.set_clock(now_ms());
+    handle(e);
+}
+
+void FrameLoop::run_frame(double now) {
+    const bool drawn = stage_.advance(now, redraw_ ? Stage::Draw::Always : Stage::Draw::IfChanged);
+    if (slow_frame_ms_ > 0) SDL_Delay(static_cast<Uint32>(slow_frame_ms_));
+    if (drawn) {
+        window_.present();
+        ++frames_;
+        redraw_ = false;
+    }
+    stage_.take_dirty();
+}
+
 int FrameLoop::run() {
     install_signal_handlers();  // again, in case SDL put its own in since
     origin_ms_ = ticks_ms() - stage_.now_ms();
     const double period = 1000.0 / std::max(1.0, stage_.frame_rate());
     double next_frame = now_ms();
+    auto running = [&] { return !stop_ && !window_.quit_requested() && !g_terminate.load(); };
 
-    while (!stop_ && !window_.quit_requested() && !g_terminate.load()) {
+    while (running()) {
+        // Input first, on every pass: it never waits behind more than the frame that ran.
+        SDL_Event e;
+        while (running() && SDL_PollEvent(&e)) dispatch(e);
+        if (!running()) break;
+        window_.show_cursor(stage_.cursor());
+
         double now = now_ms();
-        redraw_ = stage_.take_dirty() || redraw_;
         const double timer = stage_.next_timer_due();
         const bool timer_due = timer >= 0 && timer <= now;
-        const bool wanted = redraw_ || timer_due || stage_.animating();
+        const bool wanted = redraw_ || stage_.changed() || timer_due || stage_.animating();
 
         if (wanted && now >= next_frame) {
-            stage_.advance(now);
-            window_.present();
-            ++frames_;
-            // What changed during the frame was drawn in it.
-            stage_.take_dirty();
-            redraw_ = false;
-            next_frame += period;
-            // Fallen behind (a slow frame, or the first after a still spell): start
-            // the beat again from now rather than racing to catch up.
-            if (next_frame <= now) next_frame = now + period;
+            run_frame(now);
             window_.show_cursor(stage_.cursor());
-            continue;  // events are read below only when there is time to wait
+            // The beat goes on from the frame's own slot, or starts again from this frame
+            // when it had fallen behind (the first frame after a still spell). A frame
+            // slower than the period is measured when it has ended: the next one may
+            // follow at once, but only after the next pass has read the input.
+            next_frame += period;
+            if (next_frame <= now) next_frame = now + period;
+            next_frame = std::max(next_frame, now_ms());
+            continue;
         }
 
         double wait;
@@ -101,13 +126,8 @@ int FrameLoop::run() {
             wait = kIdleWaitMs;
             if (timer >= 0) wait = std::min(wait, timer - now);
         }
-        SDL_Event e;
         const int ms = std::max(0, static_cast<int>(std::ceil(wait)));
-        if (SDL_WaitEventTimeout(&e, ms)) {
-            handle(e);
-            while (!stop_ && SDL_PollEvent(&e)) handle(e);
-        }
-        window_.show_cursor(stage_.cursor());
+        if (SDL_WaitEventTimeout(&e, ms)) dispatch(e);
     }
     return 0;
 }
