@@ -176,11 +176,15 @@ TEST_F(RendererTest, RasterisesATextOnceUntilItChanges) {
     label.set_text("World");
     frame();
     EXPECT_EQ(renderer_->text_rasterisations(), 2u);
-    // A colour adjustment or opacity is applied when drawing, not rasterised in.
+    // An opacity is applied when drawing; a colour adjustment changes the colour the
+    // text is rasterised in, once.
     label.set_alpha(0.5);
-    label.set_colour_adjust({0.4});
     frame();
     EXPECT_EQ(renderer_->text_rasterisations(), 2u);
+    label.set_colour_adjust({0.4});
+    frame();
+    frame();
+    EXPECT_EQ(renderer_->text_rasterisations(), 3u);
 
     harness_->root_screen()->remove_child(label);
     frame();

@@ -20,6 +20,10 @@ constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Width of the soft edge of line meshes, in window pixels: enough to hide the stair steps.
 constexpr double kFeather = 1.0;
+// Shape images of at least this many pixels are kept as an opaque inside and a blended
+// rim. Below it one blended copy of the whole image costs less than the several draws
+// of the pieces (measured in the software renderer).
+constexpr int kSplitArea = 128 * 128;
 
 struct Vec {
     double x = 0, y = 0;
@@ -167,11 +171,19 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path app_dir)
     IMG_Init(IMG_INIT_PNG);
 }
 
+void SdlRenderer::ShapeEntry::release() {
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
+    for (Piece& p : rim)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    rim.clear();
+    inside.clear();
+}
+
 SdlRenderer::~SdlRenderer() {
     for (auto& [clip, e] : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
-    for (auto& [key, e] : shapes_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : shapes_) e.release();
     for (auto& [path, p] : pictures_) {
         if (p.texture) SDL_DestroyTexture(p.texture);
         if (p.white) SDL_DestroyTexture(p.white);
@@ -180,6 +192,16 @@ SdlRenderer::~SdlRenderer() {
     if (bold_) TTF_CloseFont(bold_);
     if (ttf_ready_) TTF_Quit();
     IMG_Quit();
+}
+
+void SdlRenderer::set_fast_paths(bool on) {
+    if (on == fast_) return;
+    fast_ = on;
+    for (auto& [clip, e] : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    texts_.clear();
+    for (auto& [key, e] : shapes_) e.release();
+    shapes_.clear();
 }
 
 TTF_Font* SdlRenderer::font(bool bold) {
@@ -218,14 +240,19 @@ void SdlRenderer::render(const Stage& stage) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-    const Colour bg = stage.library().stage().background;
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, &clip);
-
     Context base;
     base.to_window = letterbox_.to_window();
+    step_ = 0;
+    cover_ = 0;
+    if (fast_) find_cover(stage.root(), base, step_, cover_);
+    if (cover_ == 0) {
+        const Colour bg = stage.library().stage().background;
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+
+    step_ = 0;
     draw_clip(stage.root(), base);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -234,7 +261,7 @@ void SdlRenderer::render(const Stage& stage) {
     // so the cache never holds more than one screen's worth.
     for (auto it = shapes_.begin(); it != shapes_.end();) {
         if (it->second.seen != frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it->second.release();
             it = shapes_.erase(it);
         } else {
             ++it;
@@ -250,17 +277,54 @@ void SdlRenderer::render(const Stage& stage) {
     }
 }
 
-void SdlRenderer::draw_clip(const Clip& c, const Context& parent) {
-    if (!c.visible()) return;
+SdlRenderer::Context SdlRenderer::child_context(const Clip& c, const Context& parent) const {
     Context ctx;
     ctx.alpha = parent.alpha * std::clamp(c.alpha(), 0.0, 1.0);
-    if (ctx.alpha <= 0) return;
     ctx.to_window = parent.to_window.then_inner(c.local_transform());
     ctx.tint = parent.tint.after(Tint::of_brightness(c.brightness()));
+    return ctx;
+}
 
-    if (c.is_graphic()) draw_graphic(c, ctx);
-    if (!c.lines().empty()) draw_lines(c, ctx);
+void SdlRenderer::draw_clip(const Clip& c, const Context& parent) {
+    if (!c.visible()) return;
+    const Context ctx = child_context(c, parent);
+    if (ctx.alpha <= 0) return;
+    // Steps before the cover are hidden under it.
+    if (c.is_graphic() && ++step_ >= cover_) draw_graphic(c, ctx);
+    if (!c.lines().empty() && ++step_ >= cover_) draw_lines(c, ctx);
     for (std::size_t i = 0; i < c.num_children(); ++i) draw_clip(*c.child_at(i), ctx);
+}
+
+// Walks the tree as draw_clip does, counting the same steps.
+void SdlRenderer::find_cover(const Clip& c, const Context& parent, std::uint64_t& step, std::uint64_t& cover) const {
+    if (!c.visible()) return;
+    const Context ctx = child_context(c, parent);
+    if (ctx.alpha <= 0) return;
+    if (c.is_graphic() && ++step && covers_stage(c.graphic(), ctx)) cover = step;
+    if (!c.lines().empty()) ++step;
+    for (std::size_t i = 0; i < c.num_children(); ++i) find_cover(*c.child_at(i), ctx, step, cover);
+}
+
+bool SdlRenderer::covers_stage(const Graphic& g, const Context& ctx) const {
+    if (g.kind != GraphicKind::Rect || !g.fill || g.fill->a != 255) return false;
+    if (ctx.tint.apply(*g.fill, ctx.alpha).a != 255) return false;
+    // Only a plain rectangle: rounded corners let what lies under them show.
+    if (g.radius * std::abs(ctx.to_window.sx) > 0.5 && g.radius * std::abs(ctx.to_window.sy) > 0.5) return false;
+    const Rect r = ctx.to_window.apply(g.bounds());
+    const Rect& vp = letterbox_.viewport();
+    const int cx = static_cast<int>(vp.x), cy = static_cast<int>(vp.y);
+    const int cw = static_cast<int>(vp.w), ch = static_cast<int>(vp.h);
+    // The software renderer fills the whole pixels from the truncated corner over the
+    // truncated size: those must reach over the viewport's pixels on every side.
+    const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+    const int x1 = x0 + static_cast<int>(r.w), y1 = y0 + static_cast<int>(r.h);
+    return r.x <= cx && r.y <= cy && r.right() >= cx + cw && r.bottom() >= cy + ch && x0 <= cx && y0 <= cy &&
+           x1 >= cx + cw && y1 >= cy + ch;
+}
+
+bool SdlRenderer::on_screen(const Rect& r) const {
+    const Rect& vp = letterbox_.viewport();
+    return r.x < vp.right() && r.right() > vp.x && r.y < vp.bottom() && r.bottom() > vp.y;
 }
 
 void SdlRenderer::draw_graphic(const Clip& c, const Context& ctx) {
@@ -290,8 +354,13 @@ void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
         draw_shape(shape, g, line, r, ctx);
         return;
     }
+    // What comes out opaque is copied: blending it would give the same pixels, slower.
+    auto blend_for = [this](const Colour& c) {
+        SDL_SetRenderDrawBlendMode(renderer_, fast_ && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    };
     if (g.fill) {
         const Colour f = ctx.tint.apply(*g.fill, ctx.alpha);
+        blend_for(f);
         SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
         const SDL_FRect fr = frect(r);
         SDL_RenderFillRectF(renderer_, &fr);
@@ -299,6 +368,7 @@ void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
     if (g.line) {
         // Four bands centred on the edges, not overlapping at the corners.
         const Colour l = ctx.tint.apply(*g.line, ctx.alpha);
+        blend_for(l);
         SDL_SetRenderDrawColor(renderer_, l.r, l.g, l.b, l.a);
         const double h = line / 2;
         const SDL_FRect sides[4] = {
@@ -333,33 +403,72 @@ void SdlRenderer::draw_shape(RasterShape shape, const Graphic& g, double line, c
     auto packed = [](const std::optional<Colour>& c) -> std::int64_t {
         return c ? (std::int64_t{c->a} << 24 | c->r << 16 | c->g << 8 | c->b) + 1 : 0;
     };
+    // A shape wholly off screen (the intro's hills before they rise) is not rasterised
+    // until it shows: the margin holds the stroke's outer half and the soft edge.
+    const double margin = (shape.stroke ? line / 2 : 0) + 2;
+    if (fast_ && !on_screen({box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin})) return;
     const ShapeKey key{static_cast<int>(shape.kind), quantised(shape.w),    quantised(shape.h), quantised(shape.rx),
                        quantised(shape.ry),          quantised(shape.line), packed(shape.fill), packed(shape.stroke)};
     ShapeEntry& e = shapes_[key];
-    if (e.seen == 0) {
-        ++shape_rasterisations_;
-        const ShapeRaster::Image img = ShapeRaster::rasterise(shape);
-        e.pad = img.pad;
-        e.w = img.w;
-        e.h = img.h;
-        if (img.w > 0 && img.h > 0) {
-            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
-            if (e.texture) {
-                SDL_UpdateTexture(e.texture, nullptr, img.pixels.data(), img.w * 4);
-                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-            }
+    if (e.seen == 0) make_shape(e, shape);
+    e.seen = frame_;
+    // Whole pixels: the image is drawn at its own size, never resampled.
+    const int x0 = static_cast<int>(std::lround(box.x)) - e.pad, y0 = static_cast<int>(std::lround(box.y)) - e.pad;
+    const auto alpha = static_cast<Uint8>(std::lround(255 * std::clamp(ctx.alpha, 0.0, 1.0)));
+    if (e.texture) {
+        const SDL_Rect dst{x0, y0, e.w, e.h};
+        SDL_SetTextureAlphaMod(e.texture, alpha);
+        SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+        return;
+    }
+    if (!e.inside.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, e.inside_colour.r, e.inside_colour.g, e.inside_colour.b, alpha);
+        for (const auto& b : e.inside) {
+            const SDL_Rect r{x0 + b.x, y0 + b.y, b.w, b.h};
+            SDL_RenderFillRect(renderer_, &r);
         }
     }
-    e.seen = frame_;
-    if (!e.texture) return;
-    // Whole pixels: the image is drawn at its own size, never resampled.
-    const SDL_Rect dst{static_cast<int>(std::lround(box.x)) - e.pad, static_cast<int>(std::lround(box.y)) - e.pad, e.w,
-                       e.h};
-    SDL_SetTextureAlphaMod(e.texture, static_cast<Uint8>(std::lround(255 * std::clamp(ctx.alpha, 0.0, 1.0))));
-    SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+    for (const auto& p : e.rim) {
+        if (!p.texture) continue;
+        const SDL_Rect dst{x0 + p.at.x, y0 + p.at.y, p.at.w, p.at.h};
+        SDL_SetTextureAlphaMod(p.texture, alpha);
+        SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
+    }
+}
+
+void SdlRenderer::make_shape(ShapeEntry& e, const RasterShape& shape) {
+    ++shape_rasterisations_;
+    const ShapeRaster::Image img = ShapeRaster::rasterise(shape);
+    e.pad = img.pad;
+    e.w = img.w;
+    e.h = img.h;
+    if (img.w <= 0 || img.h <= 0) return;
+    auto texture = [this](int w, int h, const std::uint32_t* pixels) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        return t;
+    };
+    if (fast_ && shape.fill && shape.fill->a == 255 && img.w * img.h >= kSplitArea) {
+        const Colour f = *shape.fill;
+        const std::uint32_t opaque = 0xff000000u | std::uint32_t{f.r} << 16 | std::uint32_t{f.g} << 8 | f.b;
+        ShapeRaster::Split split = ShapeRaster::split(img, opaque);
+        if (!split.inside.empty()) {
+            e.inside = std::move(split.inside);
+            e.inside_colour = f;
+            for (const auto& p : split.rim) e.rim.push_back({texture(p.at.w, p.at.h, p.pixels.data()), p.at});
+            return;
+        }
+    }
+    e.texture = texture(img.w, img.h, img.pixels.data());
 }
 
 void SdlRenderer::draw_lines(const Clip& c, const Context& ctx) {
+    // Untextured geometry is drawn in the renderer's own blend mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Mesh m;
     const double scale = mean_scale(ctx.to_window);
     for (const Line& l : c.lines()) {
@@ -372,12 +481,12 @@ void SdlRenderer::draw_lines(const Clip& c, const Context& ctx) {
 
 // ---------------------------------------------------------------- text
 
-SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wrap) {
+SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wrap, std::uint32_t rgb) {
     const Graphic& g = c.graphic();
     TextEntry& e = texts_[&c];
     e.seen = frame_;
     const bool same = e.clip.lock().get() == &c && e.version == c.text_version() && e.px == px && e.wrap == wrap &&
-                      e.bold == g.bold && e.align == g.align;
+                      e.bold == g.bold && e.align == g.align && e.rgb == rgb;
     if (same) return &e;
 
     if (e.texture) SDL_DestroyTexture(e.texture);
@@ -388,6 +497,7 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
     e.wrap = wrap;
     e.bold = g.bold;
     e.align = g.align;
+    e.rgb = rgb;
     e.seen = frame_;
     TTF_Font* f = font(g.bold);
     if (!f || c.text().empty()) return &e;
@@ -402,10 +512,8 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
     TTF_SetFontWrappedAlign(f, g.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                : g.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_LEFT);
-    // Rasterised white; the colour, brightness and opacity are applied when drawn, so
-    // none of them costs a new rasterisation.
-    SDL_Surface* s =
-        TTF_RenderUTF8_Blended_Wrapped(f, c.text().c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+    const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text().c_str(), colour, static_cast<Uint32>(wrap));
     if (!s) return &e;
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
@@ -422,7 +530,12 @@ void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
     if (px < 1) return;
     // The text is laid out at the vertical scale; a different horizontal scale stretches it.
     const int wrap = g.w > 0 ? std::max(1, static_cast<int>(std::lround(g.w * sy))) : 0;
-    TextEntry* e = text_texture(c, px, wrap);
+    // The fast path rasterises the text in its final colour (a new colour or brightness
+    // makes a new image, an opacity does not); the general one rasterises it white and
+    // colours it as it is drawn.
+    const Colour col = ctx.tint.apply(g.colour, ctx.alpha);
+    const std::uint32_t rgb = fast_ ? std::uint32_t{col.r} << 16 | std::uint32_t{col.g} << 8 | col.b : 0xffffffu;
+    TextEntry* e = text_texture(c, px, wrap, rgb);
     if (!e || !e->texture) return;
 
     const double stretch = sy > 0 ? std::abs(ctx.to_window.sx) / sy : 1.0;
@@ -434,8 +547,10 @@ void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
     const SDL_FRect dst{static_cast<float>(std::round(x)), static_cast<float>(std::round(box.y)), static_cast<float>(w),
                         static_cast<float>(e->h)};
 
-    const Colour col = ctx.tint.apply(g.colour, ctx.alpha);
-    SDL_SetTextureColorMod(e->texture, col.r, col.g, col.b);
+    if (fast_)
+        SDL_SetTextureColorMod(e->texture, 255, 255, 255);
+    else
+        SDL_SetTextureColorMod(e->texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(e->texture, col.a);
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }

@@ -28,6 +28,17 @@ namespace platform {
 // lines of drawing layers are triangle meshes (SDL_RenderGeometry) with a soft edge. No
 // drawing library beyond SDL itself is needed. Shapes and texts not drawn in a frame are
 // dropped from their caches at its end, so memory stays flat.
+//
+// In SDL's software renderer, blending is what a frame costs, so the fast paths avoid it
+// where the picture does not need it: a fill that comes out opaque is copied without
+// blending; a text is rasterised in its final colour, so that it is drawn by SDL's plain
+// alpha blitter instead of its per-pixel colour-modulating one; a large rounded card or
+// ellipse is kept as its opaque inside (filled without blending) and the rim around it
+// (blended, and far smaller than the whole image); painting starts at the topmost opaque
+// rectangle that covers the whole stage, since nothing under it can show; and a shape or
+// text that lies wholly off screen is neither rasterised nor drawn. The general paths
+// (everything blended, texts white and colour-modulated, every shape whole) draw the
+// same picture and are kept to prove that and to measure what the fast ones save.
 class SdlRenderer : public Renderer {
 public:
     // Pictures are read relative to app_dir; fonts from the system's DejaVu files.
@@ -37,6 +48,10 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void render(const Stage& stage) override;
+
+    // On by default. Switching empties the caches, so no image made one way is drawn the other.
+    void set_fast_paths(bool on);
+    bool fast_paths() const { return fast_; }
 
     // What the text cache holds after the last frame (for tests and benchmarks).
     std::size_t cached_texts() const { return texts_.size(); }
@@ -69,6 +84,7 @@ private:
         int wrap = 0;
         bool bold = false;
         TextAlign align = TextAlign::Left;
+        std::uint32_t rgb = 0xffffff;  // the colour it is rasterised in
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         std::uint64_t seen = 0;
@@ -79,9 +95,17 @@ private:
         auto operator<=>(const ShapeKey&) const = default;
     };
     struct ShapeEntry {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // the whole image, unless it is split
+        struct Piece {
+            SDL_Texture* texture = nullptr;
+            ShapeRaster::Block at;
+        };
+        std::vector<Piece> rim;                  // blended
+        std::vector<ShapeRaster::Block> inside;  // filled without blending
+        Colour inside_colour;
         int w = 0, h = 0, pad = 0;
         std::uint64_t seen = 0;
+        void release();
     };
     struct Picture {
         SDL_Texture* texture = nullptr;
@@ -90,6 +114,14 @@ private:
     };
 
     void draw_clip(const Clip& c, const Context& parent);
+    // The number, in drawing order, of the last drawing step that paints every pixel of
+    // the stage opaquely (0 when there is none); `step` counts the steps walked.
+    void find_cover(const Clip& c, const Context& parent, std::uint64_t& step, std::uint64_t& cover) const;
+    Context child_context(const Clip& c, const Context& parent) const;
+    bool covers_stage(const Graphic& g, const Context& ctx) const;
+    // Whether a window rectangle shows in the stage's viewport at all.
+    bool on_screen(const Rect& r) const;
+    void make_shape(ShapeEntry& e, const RasterShape& shape);
     void draw_graphic(const Clip& c, const Context& ctx);
     void draw_rect(const Graphic& g, const Context& ctx);
     void draw_ellipse(const Graphic& g, const Context& ctx);
@@ -97,7 +129,7 @@ private:
     void draw_text(const Clip& c, const Context& ctx);
     void draw_picture(const Graphic& g, const Context& ctx);
     void draw_lines(const Clip& c, const Context& ctx);
-    TextEntry* text_texture(const Clip& c, int px, int wrap);
+    TextEntry* text_texture(const Clip& c, int px, int wrap, std::uint32_t rgb);
     Picture& picture(const std::string& path);
     TTF_Font* font(bool bold);
 
@@ -105,6 +137,9 @@ private:
     std::filesystem::path app_dir_;
     Letterbox letterbox_;
     std::uint64_t frame_ = 0;
+    bool fast_ = true;
+    std::uint64_t step_ = 0;   // drawing steps taken this frame
+    std::uint64_t cover_ = 0;  // steps up to this one are hidden under an opaque cover
     std::unordered_map<const Clip*, TextEntry> texts_;
     std::size_t rasterisations_ = 0;
     std::map<ShapeKey, ShapeEntry> shapes_;

@@ -130,4 +130,74 @@ ShapeRaster::Image ShapeRaster::rasterise(const RasterShape& s) {
     return img;
 }
 
+ShapeRaster::Split ShapeRaster::split(const Image& img, std::uint32_t opaque) {
+    Split out;
+    if (img.w <= 0 || img.h <= 0) return out;
+    // Per row: the extent of what shows (left, right) and the opaque run (a, b), empty
+    // when shorter than kMinInside.
+    struct Row {
+        int left, right, a, b;
+        bool solid() const { return b > a; }
+    };
+    std::vector<Row> rows(img.h);
+    for (int y = 0; y < img.h; ++y) {
+        const std::uint32_t* p = img.pixels.data() + static_cast<std::size_t>(y) * img.w;
+        Row r{img.w, 0, 0, 0};
+        for (int x = 0; x < img.w; ++x)
+            if (p[x] >> 24) {
+                r.left = std::min(r.left, x);
+                r.right = x + 1;
+            }
+        int x = 0;
+        while (x < img.w && p[x] != opaque) ++x;
+        int e = x;
+        while (e < img.w && p[e] == opaque) ++e;
+        if (e - x >= kMinInside) {
+            r.a = x;
+            r.b = e;
+        }
+        rows[y] = r;
+    }
+
+    auto piece = [&](int x0, int x1, int y0, int y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        Split::Piece pc;
+        pc.at = {x0, y0, x1 - x0, y1 - y0};
+        pc.pixels.reserve(static_cast<std::size_t>(pc.at.w) * pc.at.h);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* p = img.pixels.data() + static_cast<std::size_t>(y) * img.w;
+            pc.pixels.insert(pc.pixels.end(), p + x0, p + x1);
+        }
+        out.rim.push_back(std::move(pc));
+    };
+
+    for (int y = 0; y < img.h;) {
+        const Row& first = rows[y];
+        int left = first.left, right = first.right, a = first.a, b = first.b;
+        int end = y + 1;
+        for (; end < img.h; ++end) {
+            const Row& r = rows[end];
+            if (r.solid() != first.solid()) break;
+            if (first.solid()) {
+                // Every row of the band must keep its run within the slack of the first
+                // row's, or opaque pixels would be blended (or the inside would shrink).
+                if (std::abs(r.a - first.a) > kBandSlack || std::abs(r.b - first.b) > kBandSlack) break;
+                a = std::max(a, r.a);
+                b = std::min(b, r.b);
+            }
+            left = std::min(left, r.left);
+            right = std::max(right, r.right);
+        }
+        if (first.solid()) {
+            out.inside.push_back({a, y, b - a, end - y});
+            piece(left, a, y, end);
+            piece(b, right, y, end);
+        } else {
+            piece(left, right, y, end);
+        }
+        y = end;
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -34,6 +34,32 @@ public:
 
     static Image rasterise(const RasterShape& shape);
 
+    // A block of an image, in its pixels.
+    struct Block {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Block&) const = default;
+    };
+    // An image cut into the blocks that are all one opaque colour, which can be filled
+    // without blending, and the pieces of the rim around them, which must be blended.
+    // Together they hold every pixel that is not fully transparent, each exactly once.
+    struct Split {
+        std::vector<Block> inside;
+        struct Piece {
+            Block at;
+            std::vector<std::uint32_t> pixels;
+        };
+        std::vector<Piece> rim;
+    };
+    // Cuts a convex shape's image along its rows: rows whose opaque runs line up within a
+    // few pixels make one band, with one inside block between a left and a right piece.
+    // `opaque` is the pixel value of the inside (the fill at full alpha).
+    static Split split(const Image& img, std::uint32_t opaque);
+
+    // Narrower opaque runs are left in the rim: filling them apart saves nothing.
+    static constexpr int kMinInside = 16;
+    // How far the opaque runs of one band's rows may differ at either end, in pixels.
+    static constexpr int kBandSlack = 3;
+
     // Rows sampled per pixel.
     static constexpr int kSubRows = 5;
 };
