@@ -174,6 +174,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path app_dir)
 void SdlRenderer::ShapeEntry::release() {
     if (texture) SDL_DestroyTexture(texture);
     texture = nullptr;
+    pixels = 0;
     for (Piece& p : rim)
         if (p.texture) SDL_DestroyTexture(p.texture);
     rim.clear();
@@ -459,11 +460,21 @@ void SdlRenderer::make_shape(ShapeEntry& e, const RasterShape& shape) {
         if (!split.inside.empty()) {
             e.inside = std::move(split.inside);
             e.inside_colour = f;
-            for (const auto& p : split.rim) e.rim.push_back({texture(p.at.w, p.at.h, p.pixels.data()), p.at});
+            for (const auto& p : split.rim) {
+                e.rim.push_back({texture(p.at.w, p.at.h, p.pixels.data()), p.at});
+                e.pixels += p.pixels.size();
+            }
             return;
         }
     }
     e.texture = texture(img.w, img.h, img.pixels.data());
+    e.pixels = img.pixels.size();
+}
+
+std::size_t SdlRenderer::cached_shape_pixels() const {
+    std::size_t n = 0;
+    for (const auto& [key, e] : shapes_) n += e.pixels;
+    return n;
 }
 
 void SdlRenderer::draw_lines(const Clip& c, const Context& ctx) {

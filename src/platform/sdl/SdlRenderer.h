@@ -58,6 +58,8 @@ public:
     std::size_t text_rasterisations() const { return rasterisations_; }
     std::size_t cached_shapes() const { return shapes_.size(); }
     std::size_t shape_rasterisations() const { return shape_rasterisations_; }
+    // Pixels held in the textures of the cached shapes.
+    std::size_t cached_shape_pixels() const;
     const Letterbox& letterbox() const { return letterbox_; }
 
     // A colour adjustment as a map of each channel c (0..1) to mul * c + add.
@@ -104,6 +106,7 @@ private:
         std::vector<ShapeRaster::Block> inside;  // filled without blending
         Colour inside_colour;
         int w = 0, h = 0, pad = 0;
+        std::size_t pixels = 0;  // held in its textures
         std::uint64_t seen = 0;
         void release();
     };
