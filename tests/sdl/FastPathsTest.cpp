@@ -16,9 +16,10 @@
 namespace platform {
 namespace {
 
-// A 480 x 270 stage: what lies under the opaque cover, then opaque and translucent fills,
-// rounded cards and ellipses of several sizes (some split into inside and rim, some
-// not), coloured texts, and adjustments nested inside each other.
+// A 480 x 270 stage, drawn at twice and three times its size and letterboxed: what lies
+// under the opaque cover, then opaque and translucent fills, rounded cards and ellipses
+// of several sizes (some large enough to be split into inside and rim, some not),
+// coloured texts (one see-through), and adjustments nested inside each other.
 constexpr const char* kFixture = R"({
   "stage": {"width": 480, "height": 270, "fps": 30, "background": "#ff00ff", "root": "Root"},
   "symbols": {
@@ -32,6 +33,7 @@ constexpr const char* kFixture = R"({
       {"kind": "rect", "name": "under", "x": 20, "y": 20, "w": 100, "h": 100, "fill": "#00ff00"},
       {"kind": "text", "name": "hidden_text", "x": 20, "y": 20, "w": 100, "h": 30, "text": "Under", "colour": "#000000"},
       {"kind": "rect", "name": "cover", "w": 480, "h": 270, "fill": "#f7f4ec"},
+      {"kind": "rect", "x": 10, "y": 100, "w": 460, "h": 160, "fill": "#fbfaf6", "line": "#c8d0da", "radius": 16},
       {"kind": "rect", "x": 10, "y": 10, "w": 60, "h": 40, "fill": "#2b6cb0"},
       {"kind": "rect", "x": 40, "y": 30, "w": 60, "h": 40, "fill": "#e5303080"},
       {"kind": "rect", "x": 80, "y": 10, "w": 50, "h": 30, "fill": "#2b6cb0", "alpha": 0.5},
@@ -163,7 +165,7 @@ TEST_P(FastPathsTest, KeepLargeShapesAsRimsAndLeaveHiddenOrFarOffThingsAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FastPathsTest,
-                         ::testing::Values(std::pair{480, 270}, std::pair{720, 405}, std::pair{640, 400}),
+                         ::testing::Values(std::pair{960, 540}, std::pair{1440, 810}, std::pair{1280, 800}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

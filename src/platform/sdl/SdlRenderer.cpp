@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 #include "platform/Clip.h"
@@ -21,9 +22,11 @@ constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // Width of the soft edge of line meshes, in window pixels: enough to hide the stair steps.
 constexpr double kFeather = 1.0;
 // Shape images of at least this many pixels are kept as an opaque inside and a blended
-// rim. Below it one blended copy of the whole image costs less than the several draws
-// of the pieces (measured in the software renderer).
-constexpr int kSplitArea = 128 * 128;
+// rim. Filling without blending is only about twice as fast as blending (both are bound by
+// memory), while each piece costs a draw call of its own: measured in the software
+// renderer, a whole card image of 61 000 pixels draws in 65 us against 76 us split, one of
+// 108 000 in 119 us against 92 us; for ellipses the two meet at about 120 000 pixels.
+constexpr int kSplitArea = 100000;
 
 struct Vec {
     double x = 0, y = 0;
@@ -182,8 +185,7 @@ void SdlRenderer::ShapeEntry::release() {
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [clip, e] : texts_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [clip, e] : texts_) e.release();
     for (auto& [key, e] : shapes_) e.release();
     for (auto& [path, p] : pictures_) {
         if (p.texture) SDL_DestroyTexture(p.texture);
@@ -198,8 +200,7 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::set_fast_paths(bool on) {
     if (on == fast_) return;
     fast_ = on;
-    for (auto& [clip, e] : texts_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [clip, e] : texts_) e.release();
     texts_.clear();
     for (auto& [key, e] : shapes_) e.release();
     shapes_.clear();
@@ -270,7 +271,7 @@ void SdlRenderer::render(const Stage& stage) {
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.seen != frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it->second.release();
             it = texts_.erase(it);
         } else {
             ++it;
@@ -492,15 +493,23 @@ void SdlRenderer::draw_lines(const Clip& c, const Context& ctx) {
 
 // ---------------------------------------------------------------- text
 
-SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wrap, std::uint32_t rgb) {
+void SdlRenderer::TextEntry::release() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (faded) SDL_DestroyTexture(faded);
+    texture = faded = nullptr;
+    pixels.clear();
+}
+
+SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wrap, std::uint32_t rgb,
+                                                  bool keep_pixels) {
     const Graphic& g = c.graphic();
     TextEntry& e = texts_[&c];
     e.seen = frame_;
     const bool same = e.clip.lock().get() == &c && e.version == c.text_version() && e.px == px && e.wrap == wrap &&
-                      e.bold == g.bold && e.align == g.align && e.rgb == rgb;
+                      e.bold == g.bold && e.align == g.align && e.rgb == rgb && (!keep_pixels || e.kept_pixels);
     if (same) return &e;
 
-    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.release();
     e = TextEntry{};
     e.clip = c.weak_from_this();
     e.version = c.text_version();
@@ -509,6 +518,7 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
     e.bold = g.bold;
     e.align = g.align;
     e.rgb = rgb;
+    e.kept_pixels = keep_pixels;
     e.seen = frame_;
     TTF_Font* f = font(g.bold);
     if (!f || c.text().empty()) return &e;
@@ -529,9 +539,45 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
     e.h = s->h;
+    if (keep_pixels) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            e.pixels.resize(static_cast<std::size_t>(e.w) * e.h);
+            for (int y = 0; y < e.h; ++y)
+                std::memcpy(e.pixels.data() + static_cast<std::size_t>(y) * e.w,
+                            static_cast<const Uint8*>(argb->pixels) + y * argb->pitch, e.w * 4u);
+            SDL_FreeSurface(argb);
+        }
+    }
     SDL_FreeSurface(s);
     if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     return &e;
+}
+
+SDL_Texture* SdlRenderer::faded_text(TextEntry& e, std::uint8_t alpha) {
+    if (e.pixels.empty()) return nullptr;
+    if (!e.faded) {
+        e.faded = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, e.w, e.h);
+        if (!e.faded) return nullptr;
+        SDL_SetTextureBlendMode(e.faded, SDL_BLENDMODE_BLEND);
+        e.faded_alpha = -1;
+    }
+    if (e.faded_alpha != alpha) {
+        void* out = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(e.faded, nullptr, &out, &pitch) != 0) return nullptr;
+        // The coverage scaled as SDL's own alpha modulation scales it.
+        for (int y = 0; y < e.h; ++y) {
+            const std::uint32_t* from = e.pixels.data() + static_cast<std::size_t>(y) * e.w;
+            auto* to = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(out) + y * pitch);
+            for (int x = 0; x < e.w; ++x) {
+                const std::uint32_t a = (from[x] >> 24) * alpha / 255;
+                to[x] = a << 24 | (from[x] & 0xffffffu);
+            }
+        }
+        SDL_UnlockTexture(e.faded);
+        e.faded_alpha = alpha;
+    }
+    return e.faded;
 }
 
 void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
@@ -546,7 +592,10 @@ void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
     // colours it as it is drawn.
     const Colour col = ctx.tint.apply(g.colour, ctx.alpha);
     const std::uint32_t rgb = fast_ ? std::uint32_t{col.r} << 16 | std::uint32_t{col.g} << 8 | col.b : 0xffffffu;
-    TextEntry* e = text_texture(c, px, wrap, rgb);
+    // A text drawn see-through (fading in or out) keeps its pixels, so that each opacity
+    // can be baked into a copy: SDL blends an alpha-modulated texture several times slower.
+    const bool faded = fast_ && col.a < 255;
+    TextEntry* e = text_texture(c, px, wrap, rgb, faded);
     if (!e || !e->texture) return;
 
     const double stretch = sy > 0 ? std::abs(ctx.to_window.sx) / sy : 1.0;
@@ -558,6 +607,12 @@ void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
     const SDL_FRect dst{static_cast<float>(std::round(x)), static_cast<float>(std::round(box.y)), static_cast<float>(w),
                         static_cast<float>(e->h)};
 
+    if (faded) {
+        if (SDL_Texture* t = faded_text(*e, col.a)) {
+            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            return;
+        }
+    }
     if (fast_)
         SDL_SetTextureColorMod(e->texture, 255, 255, 255);
     else

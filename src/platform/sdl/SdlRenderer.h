@@ -87,9 +87,14 @@ private:
         bool bold = false;
         TextAlign align = TextAlign::Left;
         std::uint32_t rgb = 0xffffff;  // the colour it is rasterised in
+        bool kept_pixels = false;
+        std::vector<std::uint32_t> pixels;  // the raster, kept for a text drawn see-through
+        SDL_Texture* faded = nullptr;       // the raster at faded_alpha
+        int faded_alpha = -1;
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         std::uint64_t seen = 0;
+        void release();
     };
     struct ShapeKey {
         int kind, w, h, rx, ry, line;  // eighths of a pixel
@@ -132,7 +137,8 @@ private:
     void draw_text(const Clip& c, const Context& ctx);
     void draw_picture(const Graphic& g, const Context& ctx);
     void draw_lines(const Clip& c, const Context& ctx);
-    TextEntry* text_texture(const Clip& c, int px, int wrap, std::uint32_t rgb);
+    TextEntry* text_texture(const Clip& c, int px, int wrap, std::uint32_t rgb, bool keep_pixels);
+    SDL_Texture* faded_text(TextEntry& e, std::uint8_t alpha);
     Picture& picture(const std::string& path);
     TTF_Font* font(bool bold);
 
