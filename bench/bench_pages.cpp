@@ -4,7 +4,10 @@
 // window size. Prints the min, median and max of the pages' frame times (each page's
 // figure is the median of its frames) and which page is the busiest.
 //
-//   bench_pages [--size WxH] [--frames N] [--list]
+//   bench_pages [--size WxH] [--frames N] [--general] [--list]
+//
+// --general draws on the renderer's general paths instead of its fast ones; --list
+// prints every page's figure.
 #include <SDL.h>
 
 #include <algorithm>
@@ -39,7 +42,7 @@ double median(std::vector<double> v) {
 
 class Tour {
 public:
-    Tour(const std::filesystem::path& app_dir, int w, int h, int frames)
+    Tour(const std::filesystem::path& app_dir, int w, int h, int frames, bool general)
         : harness_(Library::load(app_dir), registry()), frames_(frames) {
         // As the program's window does: the software renderer puts its pixels on the
         // screen itself, not through a hidden GPU texture.
@@ -49,6 +52,7 @@ public:
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl_) fail("cannot make the software renderer", SDL_GetError());
         renderer_ = std::make_unique<SdlRenderer>(sdl_, app_dir);
+        renderer_->set_fast_paths(!general);
         harness_.stage().set_renderer(renderer_.get());
         harness_.start();
     }
@@ -82,6 +86,17 @@ public:
             ++unit;
         }
         return std::move(times_);
+    }
+
+    // What presenting alone costs: the floor under every page's figure.
+    double present_ms() {
+        std::vector<double> samples;
+        for (int i = 0; i < frames_; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            SDL_RenderPresent(sdl_);
+            samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        return median(samples);
     }
 
 private:
@@ -160,7 +175,7 @@ private:
 
 int main(int argc, char** argv) {
     int w = 1280, h = 720, frames = 30;
-    bool list = false;
+    bool list = false, general = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--size") && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2) {
             ++i;
@@ -168,8 +183,10 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(argv[++i]));
         } else if (!std::strcmp(argv[i], "--list")) {
             list = true;
+        } else if (!std::strcmp(argv[i], "--general")) {
+            general = true;
         } else {
-            std::fprintf(stderr, "usage: bench_pages [--size WxH] [--frames N] [--list]\n");
+            std::fprintf(stderr, "usage: bench_pages [--size WxH] [--frames N] [--general] [--list]\n");
             return 2;
         }
     }
@@ -180,9 +197,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<PageTime> times;
-    {
-        Tour tour(app::find_app_folder(argv[0]), w, h, frames);
+    double present = 0;
+    try {
+        Tour tour(app::find_app_folder(argv[0]), w, h, frames, general);
         times = tour.run();
+        present = tour.present_ms();
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
     }
     SDL_Quit();
     if (times.empty()) return 1;
@@ -197,9 +219,10 @@ int main(int argc, char** argv) {
     const auto slowest_first = std::max_element(
         times.begin(), times.end(), [](const PageTime& a, const PageTime& b) { return a.first_ms < b.first_ms; });
     std::printf(
-        "page tour at %dx%d (software renderer, %zu pages and views, draw + present, median of %d frames each): "
-        "min %.2f ms, median %.2f ms, max %.2f ms (%s); slowest first frame %.2f ms (%s)\n",
-        w, h, times.size(), frames, *std::min_element(medians.begin(), medians.end()), median(medians),
-        busiest->median_ms, busiest->name.c_str(), slowest_first->first_ms, slowest_first->name.c_str());
+        "page tour at %dx%d (software renderer%s, %zu pages and views, draw + present, median of %d frames each): "
+        "min %.2f ms, median %.2f ms, max %.2f ms (%s); present alone %.2f ms; slowest first frame %.2f ms (%s)\n",
+        w, h, general ? ", general paths" : "", times.size(), frames, *std::min_element(medians.begin(), medians.end()),
+        median(medians), busiest->median_ms, busiest->name.c_str(), present, slowest_first->first_ms,
+        slowest_first->name.c_str());
     return 0;
 }
