@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ using namespace platform;
 struct PageTime {
     std::string name;
     double median_ms = 0;
+    double cpu_ms = 0;    // the same frames' CPU time in this process (the X server's share not counted)
     double first_ms = 0;  // the first frame on the page (advance, draw, present), with what it rasterises
 };
 
@@ -146,20 +148,27 @@ private:
         }
     }
 
-    double draw_once() {
-        const auto t0 = std::chrono::steady_clock::now();
-        renderer_->render(harness_.stage());
-        SDL_RenderPresent(sdl_);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    static double cpu_now_ms() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
     }
 
     void measure(const std::string& name, double first_ms) {
         PageTime t;
         t.name = name;
         t.first_ms = first_ms;
-        std::vector<double> samples;
-        for (int i = 0; i < frames_; ++i) samples.push_back(draw_once());
-        t.median_ms = median(samples);
+        std::vector<double> wall, cpu;
+        for (int i = 0; i < frames_; ++i) {
+            const double c0 = cpu_now_ms();
+            const auto t0 = std::chrono::steady_clock::now();
+            renderer_->render(harness_.stage());
+            SDL_RenderPresent(sdl_);
+            wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            cpu.push_back(cpu_now_ms() - c0);
+        }
+        t.median_ms = median(wall);
+        t.cpu_ms = median(cpu);
         times_.push_back(t);
     }
 
@@ -211,18 +220,25 @@ int main(int argc, char** argv) {
 
     if (list)
         for (const auto& t : times)
-            std::printf("  %-28s %6.2f ms (first frame %6.2f ms)\n", t.name.c_str(), t.median_ms, t.first_ms);
+            std::printf("  %-28s %6.2f ms (cpu %5.2f ms; first frame %6.2f ms)\n", t.name.c_str(), t.median_ms,
+                        t.cpu_ms, t.first_ms);
     std::vector<double> medians;
-    for (const auto& t : times) medians.push_back(t.median_ms);
+    std::vector<double> cpus;
+    for (const auto& t : times) {
+        medians.push_back(t.median_ms);
+        cpus.push_back(t.cpu_ms);
+    }
     const auto busiest = std::max_element(
         times.begin(), times.end(), [](const PageTime& a, const PageTime& b) { return a.median_ms < b.median_ms; });
     const auto slowest_first = std::max_element(
         times.begin(), times.end(), [](const PageTime& a, const PageTime& b) { return a.first_ms < b.first_ms; });
     std::printf(
         "page tour at %dx%d (software renderer%s, %zu pages and views, draw + present, median of %d frames each): "
-        "min %.2f ms, median %.2f ms, max %.2f ms (%s); present alone %.2f ms; slowest first frame %.2f ms (%s)\n",
+        "min %.2f ms, median %.2f ms, max %.2f ms (%s); in CPU time min %.2f, median %.2f, max %.2f ms; "
+        "present alone %.2f ms; slowest first frame %.2f ms (%s)\n",
         w, h, general ? ", general paths" : "", times.size(), frames, *std::min_element(medians.begin(), medians.end()),
-        median(medians), busiest->median_ms, busiest->name.c_str(), present, slowest_first->first_ms,
+        median(medians), busiest->median_ms, busiest->name.c_str(), *std::min_element(cpus.begin(), cpus.end()),
+        median(cpus), *std::max_element(cpus.begin(), cpus.end()), present, slowest_first->first_ms,
         slowest_first->name.c_str());
     return 0;
 }

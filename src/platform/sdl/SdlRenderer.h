@@ -32,7 +32,8 @@ namespace platform {
 // In SDL's software renderer, blending is what a frame costs, so the fast paths avoid it
 // where the picture does not need it: a fill that comes out opaque is copied without
 // blending; a text is rasterised in its final colour, so that it is drawn by SDL's plain
-// alpha blitter instead of its per-pixel colour-modulating one; a large rounded card or
+// alpha blitter instead of its per-pixel colour-modulating one (and a see-through text
+// from a copy with its opacity baked in, for the same reason); a large rounded card or
 // ellipse is kept as its opaque inside (filled without blending) and the rim around it
 // (blended, and far smaller than the whole image); painting starts at the topmost opaque
 // rectangle that covers the whole stage, since nothing under it can show; and a shape or
