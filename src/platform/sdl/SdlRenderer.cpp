@@ -27,6 +27,8 @@ constexpr double kFeather = 1.0;
 // renderer, a whole card image of 61 000 pixels draws in 65 us against 76 us split, one of
 // 108 000 in 119 us against 92 us; for ellipses the two meet at about 120 000 pixels.
 constexpr int kSplitArea = 100000;
+// Opaque blocks smaller than this are not used to leave out what lies under them.
+constexpr int kMinOccluder = 64 * 64;
 
 struct Vec {
     double x = 0, y = 0;
@@ -244,13 +246,16 @@ void SdlRenderer::render(const Stage& stage) {
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
     Context base;
     base.to_window = letterbox_.to_window();
+    clip_ = {clip.x, clip.y, clip.w, clip.h};
     step_ = 0;
     cover_ = 0;
-    if (fast_) find_cover(stage.root(), base, step_, cover_);
+    occluders_.clear();
+    if (fast_) find_occluders(stage.root(), base);
     if (cover_ == 0) {
         const Colour bg = stage.library().stage().background;
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(renderer_, &clip);
+        step_ = 0;
+        fill_visible(clip_);
     }
     SDL_RenderSetClipRect(renderer_, &clip);
 
@@ -297,31 +302,90 @@ void SdlRenderer::draw_clip(const Clip& c, const Context& parent) {
     for (std::size_t i = 0; i < c.num_children(); ++i) draw_clip(*c.child_at(i), ctx);
 }
 
-// Walks the tree as draw_clip does, counting the same steps.
-void SdlRenderer::find_cover(const Clip& c, const Context& parent, std::uint64_t& step, std::uint64_t& cover) const {
+// Walks the tree as draw_clip does, counting the same steps, and notes each opaque
+// block of pixels that a step will paint: a plain rectangle, or the inside of a split
+// shape already rasterised. A block that holds the whole stage is a cover.
+void SdlRenderer::find_occluders(const Clip& c, const Context& parent) {
     if (!c.visible()) return;
     const Context ctx = child_context(c, parent);
     if (ctx.alpha <= 0) return;
-    if (c.is_graphic() && ++step && covers_stage(c.graphic(), ctx)) cover = step;
-    if (!c.lines().empty()) ++step;
-    for (std::size_t i = 0; i < c.num_children(); ++i) find_cover(*c.child_at(i), ctx, step, cover);
+    if (c.is_graphic()) {
+        ++step_;
+        const Graphic& g = c.graphic();
+        RasterShape shape;
+        Rect box;
+        if (shape_of(g, ctx, shape, box)) {
+            auto it = shapes_.find(key_of(shape));
+            if (it != shapes_.end() && !it->second.inside.empty() && std::lround(255 * ctx.alpha) == 255) {
+                const int x0 = static_cast<int>(std::lround(box.x)) - it->second.pad;
+                const int y0 = static_cast<int>(std::lround(box.y)) - it->second.pad;
+                for (const auto& b : it->second.inside) add_occluder({x0 + b.x, y0 + b.y, b.w, b.h});
+            }
+        } else if (g.kind == GraphicKind::Rect && g.fill && ctx.tint.apply(*g.fill, ctx.alpha).a == 255) {
+            add_occluder(pixel_rect(box));
+        }
+    }
+    if (!c.lines().empty()) ++step_;
+    for (std::size_t i = 0; i < c.num_children(); ++i) find_occluders(*c.child_at(i), ctx);
 }
 
-bool SdlRenderer::covers_stage(const Graphic& g, const Context& ctx) const {
-    if (g.kind != GraphicKind::Rect || !g.fill || g.fill->a != 255) return false;
-    if (ctx.tint.apply(*g.fill, ctx.alpha).a != 255) return false;
-    // Only a plain rectangle: rounded corners let what lies under them show.
-    if (g.radius * std::abs(ctx.to_window.sx) > 0.5 && g.radius * std::abs(ctx.to_window.sy) > 0.5) return false;
-    const Rect r = ctx.to_window.apply(g.bounds());
-    const Rect& vp = letterbox_.viewport();
-    const int cx = static_cast<int>(vp.x), cy = static_cast<int>(vp.y);
-    const int cw = static_cast<int>(vp.w), ch = static_cast<int>(vp.h);
-    // The software renderer fills the whole pixels from the truncated corner over the
-    // truncated size: those must reach over the viewport's pixels on every side.
-    const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
-    const int x1 = x0 + static_cast<int>(r.w), y1 = y0 + static_cast<int>(r.h);
-    return r.x <= cx && r.y <= cy && r.right() >= cx + cw && r.bottom() >= cy + ch && x0 <= cx && y0 <= cy &&
-           x1 >= cx + cw && y1 >= cy + ch;
+void SdlRenderer::add_occluder(const Block& r) {
+    Block in;
+    if (!overlap(r, clip_, in)) return;
+    if (in == clip_) {
+        // Everything before it is hidden; so are the blocks noted so far.
+        cover_ = step_;
+        occluders_.clear();
+    }
+    // Small blocks hide too little to pay for the test.
+    if (in.w * in.h >= kMinOccluder) occluders_.push_back({in, step_});
+}
+
+SdlRenderer::Block SdlRenderer::pixel_rect(const Rect& r) {
+    // As the software renderer fills a rectangle of fractional pixels handed to it in
+    // floats: from the truncated corner over the truncated size, at least one pixel.
+    const SDL_FRect f = frect(r);
+    return {static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
+            std::max(static_cast<int>(f.h), 1)};
+}
+
+bool SdlRenderer::overlap(const Block& a, const Block& b, Block& out) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool SdlRenderer::hidden(const Block& r) const {
+    for (const Occluder& o : occluders_) {
+        Block in;
+        if (o.step > step_ && overlap(r, o.r, in) && in == r) return true;
+    }
+    return false;
+}
+
+void SdlRenderer::fill_visible(const Block& r) {
+    // The later block that hides most of it is cut out; the rest is filled in up to four bands.
+    Block cut;
+    long best = 0;
+    for (const Occluder& o : occluders_) {
+        Block in;
+        if (o.step <= step_ || !overlap(r, o.r, in)) continue;
+        if (in == r) return;
+        const long area = static_cast<long>(in.w) * in.h;
+        if (area > best) {
+            best = area;
+            cut = in;
+        }
+    }
+    if (best < kMinOccluder) cut = {r.x, r.y, 0, 0};
+    const SDL_Rect bands[4] = {{r.x, r.y, r.w, cut.y - r.y},
+                               {r.x, cut.y + cut.h, r.w, r.y + r.h - cut.y - cut.h},
+                               {r.x, cut.y, cut.x - r.x, cut.h},
+                               {cut.x + cut.w, cut.y, r.x + r.w - cut.x - cut.w, cut.h}};
+    for (const SDL_Rect& b : bands)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
 }
 
 bool SdlRenderer::on_screen(const Rect& r) const {
@@ -340,22 +404,40 @@ void SdlRenderer::draw_graphic(const Clip& c, const Context& ctx) {
     }
 }
 
-void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
-    const Rect r = ctx.to_window.apply(g.bounds());
-    const double radius_x = g.radius * std::abs(ctx.to_window.sx);
-    const double radius_y = g.radius * std::abs(ctx.to_window.sy);
-    const double line = std::max(1.0, g.line_width * mean_scale(ctx.to_window));
-
-    if (radius_x > 0.5 && radius_y > 0.5) {
-        RasterShape shape;
+bool SdlRenderer::shape_of(const Graphic& g, const Context& ctx, RasterShape& shape, Rect& box) const {
+    box = ctx.to_window.apply(g.bounds());
+    if (g.kind == GraphicKind::Rect) {
+        const double radius_x = g.radius * std::abs(ctx.to_window.sx);
+        const double radius_y = g.radius * std::abs(ctx.to_window.sy);
+        if (!(radius_x > 0.5 && radius_y > 0.5)) return false;
         shape.kind = RasterShape::Kind::RoundedRect;
-        shape.w = r.w;
-        shape.h = r.h;
         shape.rx = radius_x;
         shape.ry = radius_y;
-        draw_shape(shape, g, line, r, ctx);
+    } else if (g.kind == GraphicKind::Ellipse) {
+        shape.kind = RasterShape::Kind::Ellipse;
+    } else {
+        return false;
+    }
+    shape.w = box.w;
+    shape.h = box.h;
+    // Colours are tinted before rasterising: a brightness change makes a new image, an
+    // opacity change does not.
+    if (g.fill) shape.fill = ctx.tint.apply(*g.fill, 1.0);
+    if (g.line) {
+        shape.stroke = ctx.tint.apply(*g.line, 1.0);
+        shape.line = std::max(1.0, g.line_width * mean_scale(ctx.to_window));
+    }
+    return true;
+}
+
+void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
+    RasterShape shape;
+    Rect r;
+    if (shape_of(g, ctx, shape, r)) {
+        draw_shape(shape, r, ctx);
         return;
     }
+    const double line = std::max(1.0, g.line_width * mean_scale(ctx.to_window));
     // What comes out opaque is copied: blending it would give the same pixels, slower.
     auto blend_for = [this](const Colour& c) {
         SDL_SetRenderDrawBlendMode(renderer_, fast_ && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -364,8 +446,12 @@ void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
         const Colour f = ctx.tint.apply(*g.fill, ctx.alpha);
         blend_for(f);
         SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
-        const SDL_FRect fr = frect(r);
-        SDL_RenderFillRectF(renderer_, &fr);
+        if (fast_) {
+            fill_visible(pixel_rect(r));
+        } else {
+            const SDL_FRect fr = frect(r);
+            SDL_RenderFillRectF(renderer_, &fr);
+        }
     }
     if (g.line) {
         // Four bands centred on the edges, not overlapping at the corners.
@@ -384,34 +470,27 @@ void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
 }
 
 void SdlRenderer::draw_ellipse(const Graphic& g, const Context& ctx) {
-    const Rect r = ctx.to_window.apply(g.bounds());
     RasterShape shape;
-    shape.kind = RasterShape::Kind::Ellipse;
-    shape.w = r.w;
-    shape.h = r.h;
-    draw_shape(shape, g, std::max(1.0, g.line_width * mean_scale(ctx.to_window)), r, ctx);
+    Rect r;
+    if (shape_of(g, ctx, shape, r)) draw_shape(shape, r, ctx);
 }
 
-void SdlRenderer::draw_shape(RasterShape shape, const Graphic& g, double line, const Rect& box, const Context& ctx) {
-    if (box.empty()) return;
-    // Colours are tinted before rasterising: a brightness change makes a new image, an
-    // opacity change does not.
-    if (g.fill) shape.fill = ctx.tint.apply(*g.fill, 1.0);
-    if (g.line) {
-        shape.stroke = ctx.tint.apply(*g.line, 1.0);
-        shape.line = line;
-    }
+SdlRenderer::ShapeKey SdlRenderer::key_of(const RasterShape& shape) {
     auto quantised = [](double v) { return static_cast<int>(std::lround(v * 8)); };
     auto packed = [](const std::optional<Colour>& c) -> std::int64_t {
         return c ? (std::int64_t{c->a} << 24 | c->r << 16 | c->g << 8 | c->b) + 1 : 0;
     };
+    return {static_cast<int>(shape.kind), quantised(shape.w),    quantised(shape.h), quantised(shape.rx),
+            quantised(shape.ry),          quantised(shape.line), packed(shape.fill), packed(shape.stroke)};
+}
+
+void SdlRenderer::draw_shape(const RasterShape& shape, const Rect& box, const Context& ctx) {
+    if (box.empty()) return;
     // A shape wholly off screen (the intro's hills before they rise) is not rasterised
     // until it shows: the margin holds the stroke's outer half and the soft edge.
-    const double margin = (shape.stroke ? line / 2 : 0) + 2;
+    const double margin = (shape.stroke ? shape.line / 2 : 0) + 2;
     if (fast_ && !on_screen({box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin})) return;
-    const ShapeKey key{static_cast<int>(shape.kind), quantised(shape.w),    quantised(shape.h), quantised(shape.rx),
-                       quantised(shape.ry),          quantised(shape.line), packed(shape.fill), packed(shape.stroke)};
-    ShapeEntry& e = shapes_[key];
+    ShapeEntry& e = shapes_[key_of(shape)];
     if (e.seen == 0) make_shape(e, shape);
     e.seen = frame_;
     // Whole pixels: the image is drawn at its own size, never resampled.
@@ -419,6 +498,7 @@ void SdlRenderer::draw_shape(RasterShape shape, const Graphic& g, double line, c
     const auto alpha = static_cast<Uint8>(std::lround(255 * std::clamp(ctx.alpha, 0.0, 1.0)));
     if (e.texture) {
         const SDL_Rect dst{x0, y0, e.w, e.h};
+        if (fast_ && hidden({x0, y0, e.w, e.h})) return;
         SDL_SetTextureAlphaMod(e.texture, alpha);
         SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
         return;
@@ -426,13 +506,10 @@ void SdlRenderer::draw_shape(RasterShape shape, const Graphic& g, double line, c
     if (!e.inside.empty()) {
         SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, e.inside_colour.r, e.inside_colour.g, e.inside_colour.b, alpha);
-        for (const auto& b : e.inside) {
-            const SDL_Rect r{x0 + b.x, y0 + b.y, b.w, b.h};
-            SDL_RenderFillRect(renderer_, &r);
-        }
+        for (const auto& b : e.inside) fill_visible({x0 + b.x, y0 + b.y, b.w, b.h});
     }
     for (const auto& p : e.rim) {
-        if (!p.texture) continue;
+        if (!p.texture || hidden({x0 + p.at.x, y0 + p.at.y, p.at.w, p.at.h})) continue;
         const SDL_Rect dst{x0 + p.at.x, y0 + p.at.y, p.at.w, p.at.h};
         SDL_SetTextureAlphaMod(p.texture, alpha);
         SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
@@ -607,6 +684,9 @@ void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
     const SDL_FRect dst{static_cast<float>(std::round(x)), static_cast<float>(std::round(box.y)), static_cast<float>(w),
                         static_cast<float>(e->h)};
 
+    if (fast_ && hidden({static_cast<int>(dst.x) - 1, static_cast<int>(dst.y) - 1, static_cast<int>(dst.w) + 2,
+                         static_cast<int>(dst.h) + 2}))
+        return;
     if (faded) {
         if (SDL_Texture* t = faded_text(*e, col.a)) {
             SDL_RenderCopyF(renderer_, t, nullptr, &dst);

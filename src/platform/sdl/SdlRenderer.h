@@ -30,16 +30,20 @@ namespace platform {
 // dropped from their caches at its end, so memory stays flat.
 //
 // In SDL's software renderer, blending is what a frame costs, so the fast paths avoid it
-// where the picture does not need it: a fill that comes out opaque is copied without
-// blending; a text is rasterised in its final colour, so that it is drawn by SDL's plain
-// alpha blitter instead of its per-pixel colour-modulating one (and a see-through text
-// from a copy with its opacity baked in, for the same reason); a large rounded card or
-// ellipse is kept as its opaque inside (filled without blending) and the rim around it
-// (blended, and far smaller than the whole image); painting starts at the topmost opaque
-// rectangle that covers the whole stage, since nothing under it can show; and a shape or
-// text that lies wholly off screen is neither rasterised nor drawn. The general paths
-// (everything blended, texts white and colour-modulated, every shape whole) draw the
-// same picture and are kept to prove that and to measure what the fast ones save.
+// where the picture does not need it:
+// - a fill that comes out opaque is copied without blending;
+// - a text is rasterised in its final colour, so that SDL draws it with its plain alpha
+//   blitter instead of its far slower colour-modulating one; a see-through text is drawn
+//   from a copy with its opacity baked in, for the same reason;
+// - a large rounded card or ellipse is kept as its opaque inside (filled without
+//   blending) and the rim around it (blended, and far smaller than the whole image);
+// - painting starts at the topmost opaque rectangle that covers the whole stage, and what
+//   a later opaque block (a plain rectangle, a split shape's inside) paints over is left
+//   out of the fills and images under it;
+// - a shape wholly off screen is not rasterised until it shows.
+// The general paths (everything painted and blended, texts white and colour-modulated,
+// every shape whole) draw the same picture; they are kept to prove that and to measure
+// what the fast ones save.
 class SdlRenderer : public Renderer {
 public:
     // Pictures are read relative to app_dir; fonts from the system's DejaVu files.
@@ -102,6 +106,7 @@ private:
         std::int64_t fill, stroke;     // packed colours, 0 for none
         auto operator<=>(const ShapeKey&) const = default;
     };
+    static ShapeKey key_of(const RasterShape& shape);
     struct ShapeEntry {
         SDL_Texture* texture = nullptr;  // the whole image, unless it is split
         struct Piece {
@@ -123,18 +128,33 @@ private:
     };
 
     void draw_clip(const Clip& c, const Context& parent);
-    // The number, in drawing order, of the last drawing step that paints every pixel of
-    // the stage opaquely (0 when there is none); `step` counts the steps walked.
-    void find_cover(const Clip& c, const Context& parent, std::uint64_t& step, std::uint64_t& cover) const;
+    // Whole window pixels.
+    using Block = ShapeRaster::Block;
+    // A block of pixels painted opaquely by the drawing step `step`: what earlier steps
+    // would paint under it is left out.
+    struct Occluder {
+        Block r;
+        std::uint64_t step;
+    };
+    void find_occluders(const Clip& c, const Context& parent);
+    void add_occluder(const Block& r);
+    static Block pixel_rect(const Rect& r);
+    static bool overlap(const Block& a, const Block& b, Block& out);
+    // Whether a later step paints over every pixel of r.
+    bool hidden(const Block& r) const;
+    // Fills r in the current colour and blend mode, but for what later steps paint over.
+    void fill_visible(const Block& r);
     Context child_context(const Clip& c, const Context& parent) const;
-    bool covers_stage(const Graphic& g, const Context& ctx) const;
+    // The rounded rectangle or ellipse a graphic draws, at its size on screen and in its
+    // tinted colours; false for anything else (a plain rectangle among them).
+    bool shape_of(const Graphic& g, const Context& ctx, RasterShape& shape, Rect& box) const;
     // Whether a window rectangle shows in the stage's viewport at all.
     bool on_screen(const Rect& r) const;
     void make_shape(ShapeEntry& e, const RasterShape& shape);
     void draw_graphic(const Clip& c, const Context& ctx);
     void draw_rect(const Graphic& g, const Context& ctx);
     void draw_ellipse(const Graphic& g, const Context& ctx);
-    void draw_shape(RasterShape shape, const Graphic& g, double line, const Rect& box, const Context& ctx);
+    void draw_shape(const RasterShape& shape, const Rect& box, const Context& ctx);
     void draw_text(const Clip& c, const Context& ctx);
     void draw_picture(const Graphic& g, const Context& ctx);
     void draw_lines(const Clip& c, const Context& ctx);
@@ -149,7 +169,9 @@ private:
     std::uint64_t frame_ = 0;
     bool fast_ = true;
     std::uint64_t step_ = 0;   // drawing steps taken this frame
-    std::uint64_t cover_ = 0;  // steps up to this one are hidden under an opaque cover
+    std::uint64_t cover_ = 0;  // steps before this one are hidden under an opaque cover
+    Block clip_;               // the stage's pixels in the window
+    std::vector<Occluder> occluders_;
     std::unordered_map<const Clip*, TextEntry> texts_;
     std::size_t rasterisations_ = 0;
     std::map<ShapeKey, ShapeEntry> shapes_;
