@@ -74,7 +74,7 @@ TEST(ShapeRaster, ASplitPutBackTogetherIsTheImage) {
     const Case cases[] = {
         {RasterShape::Kind::RoundedRect, 1180, 490, 14, 2, 0.9},
         {RasterShape::Kind::RoundedRect, 300.5, 120.25, 20, 0, 0.8},
-        {RasterShape::Kind::RoundedRect, 60, 40, 30, 3, 0.3},  // corners that meet: nothing straight
+        {RasterShape::Kind::RoundedRect, 60, 40, 30, 3, 0.2},  // corners that meet: nothing straight
         {RasterShape::Kind::RoundedRect, 14, 40, 7, 0, 0.0},   // narrower than any inside
         {RasterShape::Kind::Ellipse, 1000, 420, 0, 0, 0.55},
         {RasterShape::Kind::Ellipse, 200, 200, 0, 4, 0.45},

@@ -22,10 +22,11 @@ constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // Width of the soft edge of line meshes, in window pixels: enough to hide the stair steps.
 constexpr double kFeather = 1.0;
 // Shape images of at least this many pixels are kept as an opaque inside and a blended
-// rim. Filling without blending is only about twice as fast as blending (both are bound by
-// memory), while each piece costs a draw call of its own: measured in the software
-// renderer, a whole card image of 61 000 pixels draws in 65 us against 76 us split, one of
-// 108 000 in 119 us against 92 us; for ellipses the two meet at about 120 000 pixels.
+// rim. SDL fills without blending only about twice as fast as it blends (and slower per
+// pixel for small fills), while each piece is a draw of its own: measured in the software
+// renderer, a whole card image of 61 000 pixels draws in 67 us against 68 us split, one of
+// 108 000 in 114 us against 109 us, one of 425 000 in 479 us against 245 us; for ellipses
+// the two meet at about 120 000 pixels.
 constexpr int kSplitArea = 100000;
 // Opaque blocks smaller than this are not used to leave out what lies under them.
 constexpr int kMinOccluder = 64 * 64;

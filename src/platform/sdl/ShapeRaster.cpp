@@ -174,16 +174,21 @@ ShapeRaster::Split ShapeRaster::split(const Image& img, std::uint32_t opaque) {
     for (int y = 0; y < img.h;) {
         const Row& first = rows[y];
         int left = first.left, right = first.right, a = first.a, b = first.b;
+        long runs = first.b - first.a;  // the opaque pixels of the band's rows
         int end = y + 1;
         for (; end < img.h; ++end) {
             const Row& r = rows[end];
             if (r.solid() != first.solid()) break;
             if (first.solid()) {
-                // Every row of the band must keep its run within the slack of the first
-                // row's, or opaque pixels would be blended (or the inside would shrink).
-                if (std::abs(r.a - first.a) > kBandSlack || std::abs(r.b - first.b) > kBandSlack) break;
-                a = std::max(a, r.a);
-                b = std::min(b, r.b);
+                // The band's inside is what all its rows hold; the rest of their opaque
+                // runs is blended with the rim. A new band costs draws of its own, so
+                // the rows share one while that rest stays small.
+                const int na = std::max(a, r.a), nb = std::min(b, r.b);
+                const long rows_in = end + 1 - y;
+                if (nb - na < kMinInside || runs + (r.b - r.a) - rows_in * (nb - na) > kBandWaste) break;
+                a = na;
+                b = nb;
+                runs += r.b - r.a;
             }
             left = std::min(left, r.left);
             right = std::max(right, r.right);

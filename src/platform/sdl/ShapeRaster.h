@@ -50,15 +50,17 @@ public:
         };
         std::vector<Piece> rim;
     };
-    // Cuts a convex shape's image along its rows: rows whose opaque runs line up within a
-    // few pixels make one band, with one inside block between a left and a right piece.
-    // `opaque` is the pixel value of the inside (the fill at full alpha).
+    // Cuts a convex shape's image along its rows into bands, each one inside block between
+    // a left and a right piece (or one piece where no row has an inside). `opaque` is the
+    // pixel value of the inside (the fill at full alpha).
     static Split split(const Image& img, std::uint32_t opaque);
 
     // Narrower opaque runs are left in the rim: filling them apart saves nothing.
     static constexpr int kMinInside = 16;
-    // How far the opaque runs of one band's rows may differ at either end, in pixels.
-    static constexpr int kBandSlack = 3;
+    // Rows share a band while at most this many of their opaque pixels fall outside its
+    // inside and are blended: about what one more band's three draws cost in the software
+    // renderer.
+    static constexpr long kBandWaste = 3000;
 
     // Rows sampled per pixel.
     static constexpr int kSubRows = 5;
