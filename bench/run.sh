@@ -4,6 +4,9 @@
 #   - start-up: process start to the first frame on the screen (the real program), and
 #     the same inside one process (content, window, sound device, root screen, first frame)
 #   - one displayed frame of a busy screen (60 cards with text) in the software renderer
+#   - a tour of every page of the real book through the real renderer (software), at
+#     1280x720 and 1920x1080: min, median and max of the pages' frame times; and once on
+#     the renderer's general paths, to compare
 #   - CPU while the intro plays and on a still screen over 10 s (the real program)
 #   - click to changed screen in the real program: on a still screen and on the
 #     line-match page with six lines drawn (bench/click_latency.py)
@@ -23,7 +26,7 @@ build=build/bench
 settle_s=${SETTLE_S:-12}   # the intro plays about 6 s before the screen is still
 
 cmake --preset bench >/dev/null
-targets=(companion clip_locator bench_frame bench_startup)
+targets=(companion clip_locator bench_frame bench_startup bench_pages)
 [ -f bench/bench_sound.cpp ] && targets+=(bench_sound)
 cmake --build --preset bench -j "$(nproc 2>/dev/null || echo 4)" --target "${targets[@]}" >/dev/null
 
@@ -88,6 +91,8 @@ for b in json.load(sys.stdin)["benchmarks"]:
 }
 "$build/bin/bench_startup" --benchmark_format=json 2>/dev/null | report
 SDL_RENDER_DRIVER=software "$build/bin/bench_frame" --benchmark_format=json 2>/dev/null | report
+for size in 1280x720 1920x1080; do "$build/bin/bench_pages" --size "$size"; done
+"$build/bin/bench_pages" --size 1280x720 --general
 if [ -x "$build/bin/bench_sound" ]; then
     "$build/bin/bench_sound" --benchmark_format=json 2>/dev/null | report
 fi

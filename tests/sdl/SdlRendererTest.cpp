@@ -176,11 +176,20 @@ TEST_F(RendererTest, RasterisesATextOnceUntilItChanges) {
     label.set_text("World");
     frame();
     EXPECT_EQ(renderer_->text_rasterisations(), 2u);
-    // A colour adjustment or opacity is applied when drawing, not rasterised in.
+    // The first see-through frame rasterises it once more, to keep its pixels; from then
+    // on an opacity is applied when drawing.
     label.set_alpha(0.5);
+    frame();
+    label.set_alpha(0.3);
+    frame();
+    label.set_alpha(1);
+    frame();
+    EXPECT_EQ(renderer_->text_rasterisations(), 3u);
+    // A colour adjustment changes the colour the text is rasterised in, once.
     label.set_colour_adjust({0.4});
     frame();
-    EXPECT_EQ(renderer_->text_rasterisations(), 2u);
+    frame();
+    EXPECT_EQ(renderer_->text_rasterisations(), 4u);
 
     harness_->root_screen()->remove_child(label);
     frame();

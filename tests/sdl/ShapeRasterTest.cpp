@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -59,6 +60,80 @@ TEST(ShapeRaster, TheStrokeLiesOverTheFillCentredOnTheEdge) {
     EXPECT_EQ(pixel(img, img.pad + 3, mid), 0xffffffffu);  // the fill
     EXPECT_EQ(alpha(pixel(img, img.pad - 3, mid)), 0);     // outside
     EXPECT_EQ(pixel(img, mid, mid), 0xffffffffu);
+}
+
+// Each shape's split, put back together, is its image again: every pixel that shows lies
+// in exactly one block or piece, the insides are the opaque fill, and the pieces hold the
+// image's own pixels.
+TEST(ShapeRaster, ASplitPutBackTogetherIsTheImage) {
+    struct Case {
+        RasterShape::Kind kind;
+        double w, h, r, line;
+        double inside_share;  // at least this share of the image's area is filled inside
+    };
+    const Case cases[] = {
+        {RasterShape::Kind::RoundedRect, 1180, 490, 14, 2, 0.9},
+        {RasterShape::Kind::RoundedRect, 300.5, 120.25, 20, 0, 0.8},
+        {RasterShape::Kind::RoundedRect, 60, 40, 30, 3, 0.2},  // corners that meet: nothing straight
+        {RasterShape::Kind::RoundedRect, 14, 40, 7, 0, 0.0},   // narrower than any inside
+        {RasterShape::Kind::Ellipse, 1000, 420, 0, 0, 0.55},
+        {RasterShape::Kind::Ellipse, 200, 200, 0, 4, 0.45},
+        {RasterShape::Kind::Ellipse, 12, 10, 0, 0, 0.0},  // narrower than any inside
+    };
+    const Colour fill{0x9f, 0xd3, 0x9b, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        RasterShape s;
+        s.kind = c.kind;
+        s.w = c.w;
+        s.h = c.h;
+        s.rx = s.ry = c.r;
+        s.fill = fill;
+        if (c.line > 0) {
+            s.line = c.line;
+            s.stroke = Colour{0x33, 0x66, 0x99, 255};
+        }
+        const auto img = ShapeRaster::rasterise(s);
+        const std::uint32_t opaque = 0xff9fd39bu;
+        const auto split = ShapeRaster::split(img, opaque);
+
+        std::vector<int> times(img.pixels.size(), 0);
+        std::vector<std::uint32_t> rebuilt(img.pixels.size(), 0);
+        double inside = 0;
+        for (const auto& b : split.inside) {
+            inside += static_cast<double>(b.w) * b.h;
+            for (int y = b.y; y < b.y + b.h; ++y)
+                for (int x = b.x; x < b.x + b.w; ++x) {
+                    ++times[y * img.w + x];
+                    rebuilt[y * img.w + x] = opaque;
+                }
+        }
+        for (const auto& p : split.rim) {
+            ASSERT_EQ(p.pixels.size(), static_cast<std::size_t>(p.at.w) * p.at.h);
+            for (int y = 0; y < p.at.h; ++y)
+                for (int x = 0; x < p.at.w; ++x) {
+                    const int at = (p.at.y + y) * img.w + p.at.x + x;
+                    ++times[at];
+                    rebuilt[at] = p.pixels[y * p.at.w + x];
+                }
+        }
+        int missing = 0, twice = 0;
+        for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+            missing += alpha(img.pixels[i]) > 0 && times[i] == 0;
+            twice += times[i] > 1;
+        }
+        EXPECT_EQ(missing, 0);
+        EXPECT_EQ(twice, 0);
+        for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+            if (times[i]) {
+                ASSERT_EQ(rebuilt[i], img.pixels[i]) << "pixel " << i % img.w << ", " << i / img.w;
+            }
+        }
+        EXPECT_GE(inside, c.inside_share * img.w * img.h);
+        if (c.inside_share == 0) {
+            EXPECT_TRUE(split.inside.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 #include "platform/Clip.h"
@@ -19,6 +20,15 @@ namespace {
 
 // Width of the soft edge of line meshes, in window pixels: enough to hide the stair steps.
 constexpr double kFeather = 1.0;
+// Shape images of at least this many pixels are kept as an opaque inside and a blended
+// rim. SDL fills without blending only about twice as fast as it blends (and slower per
+// pixel for small fills), while each piece is a draw of its own: measured in the software
+// renderer, a whole card image of 61 000 pixels draws in 67 us against 68 us split, one of
+// 108 000 in 114 us against 109 us, one of 425 000 in 479 us against 245 us; for ellipses
+// the two meet at about 120 000 pixels.
+constexpr int kSplitArea = 100000;
+// Opaque blocks smaller than this are not used to leave out what lies under them.
+constexpr int kMinOccluder = 64 * 64;
 
 struct Vec {
     double x = 0, y = 0;
@@ -166,11 +176,19 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path app_dir)
     IMG_Init(IMG_INIT_PNG);
 }
 
+void SdlRenderer::ShapeEntry::release() {
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
+    pixels = 0;
+    for (Piece& p : rim)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    rim.clear();
+    inside.clear();
+}
+
 SdlRenderer::~SdlRenderer() {
-    for (auto& [clip, e] : texts_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
-    for (auto& [key, e] : shapes_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [clip, e] : texts_) e.release();
+    for (auto& [key, e] : shapes_) e.release();
     for (auto& [path, p] : pictures_) {
         if (p.texture) SDL_DestroyTexture(p.texture);
         if (p.white) SDL_DestroyTexture(p.white);
@@ -179,6 +197,15 @@ SdlRenderer::~SdlRenderer() {
     if (bold_) TTF_CloseFont(bold_);
     if (ttf_ready_) TTF_Quit();
     IMG_Quit();
+}
+
+void SdlRenderer::set_fast_paths(bool on) {
+    if (on == fast_) return;
+    fast_ = on;
+    for (auto& [clip, e] : texts_) e.release();
+    texts_.clear();
+    for (auto& [key, e] : shapes_) e.release();
+    shapes_.clear();
 }
 
 TTF_Font* SdlRenderer::font(bool bold) {
@@ -217,14 +244,22 @@ void SdlRenderer::render(const Stage& stage) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-    const Colour bg = stage.library().stage().background;
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, &clip);
-
     Context base;
     base.to_window = letterbox_.to_window();
+    clip_ = {clip.x, clip.y, clip.w, clip.h};
+    step_ = 0;
+    cover_ = 0;
+    occluders_.clear();
+    if (fast_) find_occluders(stage.root(), base);
+    if (cover_ == 0) {
+        const Colour bg = stage.library().stage().background;
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        step_ = 0;
+        fill_visible(clip_);
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+
+    step_ = 0;
     draw_clip(stage.root(), base);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -233,7 +268,7 @@ void SdlRenderer::render(const Stage& stage) {
     // so the cache never holds more than one screen's worth.
     for (auto it = shapes_.begin(); it != shapes_.end();) {
         if (it->second.seen != frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it->second.release();
             it = shapes_.erase(it);
         } else {
             ++it;
@@ -241,7 +276,7 @@ void SdlRenderer::render(const Stage& stage) {
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.seen != frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it->second.release();
             it = texts_.erase(it);
         } else {
             ++it;
@@ -249,17 +284,113 @@ void SdlRenderer::render(const Stage& stage) {
     }
 }
 
-void SdlRenderer::draw_clip(const Clip& c, const Context& parent) {
-    if (!c.visible()) return;
+SdlRenderer::Context SdlRenderer::child_context(const Clip& c, const Context& parent) const {
     Context ctx;
     ctx.alpha = parent.alpha * std::clamp(c.alpha(), 0.0, 1.0);
-    if (ctx.alpha <= 0) return;
     ctx.to_window = parent.to_window.then_inner(c.local_transform());
     ctx.tint = parent.tint.after(Tint::of_brightness(c.brightness()));
+    return ctx;
+}
 
-    if (c.is_graphic()) draw_graphic(c, ctx);
-    if (!c.lines().empty()) draw_lines(c, ctx);
+void SdlRenderer::draw_clip(const Clip& c, const Context& parent) {
+    if (!c.visible()) return;
+    const Context ctx = child_context(c, parent);
+    if (ctx.alpha <= 0) return;
+    // Steps before the cover are hidden under it.
+    if (c.is_graphic() && ++step_ >= cover_) draw_graphic(c, ctx);
+    if (!c.lines().empty() && ++step_ >= cover_) draw_lines(c, ctx);
     for (std::size_t i = 0; i < c.num_children(); ++i) draw_clip(*c.child_at(i), ctx);
+}
+
+// Walks the tree as draw_clip does, counting the same steps, and notes each opaque
+// block of pixels that a step will paint: a plain rectangle, or the inside of a split
+// shape already rasterised. A block that holds the whole stage is a cover.
+void SdlRenderer::find_occluders(const Clip& c, const Context& parent) {
+    if (!c.visible()) return;
+    const Context ctx = child_context(c, parent);
+    if (ctx.alpha <= 0) return;
+    if (c.is_graphic()) {
+        ++step_;
+        const Graphic& g = c.graphic();
+        RasterShape shape;
+        Rect box;
+        if (shape_of(g, ctx, shape, box)) {
+            auto it = shapes_.find(key_of(shape));
+            if (it != shapes_.end() && !it->second.inside.empty() && std::lround(255 * ctx.alpha) == 255) {
+                const int x0 = static_cast<int>(std::lround(box.x)) - it->second.pad;
+                const int y0 = static_cast<int>(std::lround(box.y)) - it->second.pad;
+                for (const auto& b : it->second.inside) add_occluder({x0 + b.x, y0 + b.y, b.w, b.h});
+            }
+        } else if (g.kind == GraphicKind::Rect && g.fill && ctx.tint.apply(*g.fill, ctx.alpha).a == 255) {
+            add_occluder(pixel_rect(box));
+        }
+    }
+    if (!c.lines().empty()) ++step_;
+    for (std::size_t i = 0; i < c.num_children(); ++i) find_occluders(*c.child_at(i), ctx);
+}
+
+void SdlRenderer::add_occluder(const Block& r) {
+    Block in;
+    if (!overlap(r, clip_, in)) return;
+    if (in == clip_) {
+        // Everything before it is hidden; so are the blocks noted so far.
+        cover_ = step_;
+        occluders_.clear();
+    }
+    // Small blocks hide too little to pay for the test.
+    if (in.w * in.h >= kMinOccluder) occluders_.push_back({in, step_});
+}
+
+SdlRenderer::Block SdlRenderer::pixel_rect(const Rect& r) {
+    // As the software renderer fills a rectangle of fractional pixels handed to it in
+    // floats: from the truncated corner over the truncated size, at least one pixel.
+    const SDL_FRect f = frect(r);
+    return {static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
+            std::max(static_cast<int>(f.h), 1)};
+}
+
+bool SdlRenderer::overlap(const Block& a, const Block& b, Block& out) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool SdlRenderer::hidden(const Block& r) const {
+    for (const Occluder& o : occluders_) {
+        Block in;
+        if (o.step > step_ && overlap(r, o.r, in) && in == r) return true;
+    }
+    return false;
+}
+
+void SdlRenderer::fill_visible(const Block& r) {
+    // The later block that hides most of it is cut out; the rest is filled in up to four bands.
+    Block cut;
+    long best = 0;
+    for (const Occluder& o : occluders_) {
+        Block in;
+        if (o.step <= step_ || !overlap(r, o.r, in)) continue;
+        if (in == r) return;
+        const long area = static_cast<long>(in.w) * in.h;
+        if (area > best) {
+            best = area;
+            cut = in;
+        }
+    }
+    if (best < kMinOccluder) cut = {r.x, r.y, 0, 0};
+    const SDL_Rect bands[4] = {{r.x, r.y, r.w, cut.y - r.y},
+                               {r.x, cut.y + cut.h, r.w, r.y + r.h - cut.y - cut.h},
+                               {r.x, cut.y, cut.x - r.x, cut.h},
+                               {cut.x + cut.w, cut.y, r.x + r.w - cut.x - cut.w, cut.h}};
+    for (const SDL_Rect& b : bands)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
+}
+
+bool SdlRenderer::on_screen(const Rect& r) const {
+    const Rect& vp = letterbox_.viewport();
+    return r.x < vp.right() && r.right() > vp.x && r.y < vp.bottom() && r.bottom() > vp.y;
 }
 
 void SdlRenderer::draw_graphic(const Clip& c, const Context& ctx) {
@@ -273,31 +404,59 @@ void SdlRenderer::draw_graphic(const Clip& c, const Context& ctx) {
     }
 }
 
-void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
-    const Rect r = ctx.to_window.apply(g.bounds());
-    const double radius_x = g.radius * std::abs(ctx.to_window.sx);
-    const double radius_y = g.radius * std::abs(ctx.to_window.sy);
-    const double line = std::max(1.0, g.line_width * mean_scale(ctx.to_window));
-
-    if (radius_x > 0.5 && radius_y > 0.5) {
-        RasterShape shape;
+bool SdlRenderer::shape_of(const Graphic& g, const Context& ctx, RasterShape& shape, Rect& box) const {
+    box = ctx.to_window.apply(g.bounds());
+    if (g.kind == GraphicKind::Rect) {
+        const double radius_x = g.radius * std::abs(ctx.to_window.sx);
+        const double radius_y = g.radius * std::abs(ctx.to_window.sy);
+        if (!(radius_x > 0.5 && radius_y > 0.5)) return false;
         shape.kind = RasterShape::Kind::RoundedRect;
-        shape.w = r.w;
-        shape.h = r.h;
         shape.rx = radius_x;
         shape.ry = radius_y;
-        draw_shape(shape, g, line, r, ctx);
+    } else if (g.kind == GraphicKind::Ellipse) {
+        shape.kind = RasterShape::Kind::Ellipse;
+    } else {
+        return false;
+    }
+    shape.w = box.w;
+    shape.h = box.h;
+    // Colours are tinted before rasterising: a brightness change makes a new image, an
+    // opacity change does not.
+    if (g.fill) shape.fill = ctx.tint.apply(*g.fill, 1.0);
+    if (g.line) {
+        shape.stroke = ctx.tint.apply(*g.line, 1.0);
+        shape.line = std::max(1.0, g.line_width * mean_scale(ctx.to_window));
+    }
+    return true;
+}
+
+void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
+    RasterShape shape;
+    Rect r;
+    if (shape_of(g, ctx, shape, r)) {
+        draw_shape(shape, r, ctx);
         return;
     }
+    const double line = std::max(1.0, g.line_width * mean_scale(ctx.to_window));
+    // What comes out opaque is copied: blending it would give the same pixels, slower.
+    auto blend_for = [this](const Colour& c) {
+        SDL_SetRenderDrawBlendMode(renderer_, fast_ && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    };
     if (g.fill) {
         const Colour f = ctx.tint.apply(*g.fill, ctx.alpha);
+        blend_for(f);
         SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
-        const SDL_FRect fr = frect(r);
-        SDL_RenderFillRectF(renderer_, &fr);
+        if (fast_) {
+            fill_visible(pixel_rect(r));
+        } else {
+            const SDL_FRect fr = frect(r);
+            SDL_RenderFillRectF(renderer_, &fr);
+        }
     }
     if (g.line) {
         // Four bands centred on the edges, not overlapping at the corners.
         const Colour l = ctx.tint.apply(*g.line, ctx.alpha);
+        blend_for(l);
         SDL_SetRenderDrawColor(renderer_, l.r, l.g, l.b, l.a);
         const double h = line / 2;
         const SDL_FRect sides[4] = {
@@ -311,54 +470,94 @@ void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
 }
 
 void SdlRenderer::draw_ellipse(const Graphic& g, const Context& ctx) {
-    const Rect r = ctx.to_window.apply(g.bounds());
     RasterShape shape;
-    shape.kind = RasterShape::Kind::Ellipse;
-    shape.w = r.w;
-    shape.h = r.h;
-    draw_shape(shape, g, std::max(1.0, g.line_width * mean_scale(ctx.to_window)), r, ctx);
+    Rect r;
+    if (shape_of(g, ctx, shape, r)) draw_shape(shape, r, ctx);
 }
 
-void SdlRenderer::draw_shape(RasterShape shape, const Graphic& g, double line, const Rect& box, const Context& ctx) {
-    if (box.empty()) return;
-    // Colours are tinted before rasterising: a brightness change makes a new image, an
-    // opacity change does not.
-    if (g.fill) shape.fill = ctx.tint.apply(*g.fill, 1.0);
-    if (g.line) {
-        shape.stroke = ctx.tint.apply(*g.line, 1.0);
-        shape.line = line;
-    }
+SdlRenderer::ShapeKey SdlRenderer::key_of(const RasterShape& shape) {
     auto quantised = [](double v) { return static_cast<int>(std::lround(v * 8)); };
     auto packed = [](const std::optional<Colour>& c) -> std::int64_t {
         return c ? (std::int64_t{c->a} << 24 | c->r << 16 | c->g << 8 | c->b) + 1 : 0;
     };
-    const ShapeKey key{static_cast<int>(shape.kind), quantised(shape.w),    quantised(shape.h), quantised(shape.rx),
-                       quantised(shape.ry),          quantised(shape.line), packed(shape.fill), packed(shape.stroke)};
-    ShapeEntry& e = shapes_[key];
-    if (e.seen == 0) {
-        ++shape_rasterisations_;
-        const ShapeRaster::Image img = ShapeRaster::rasterise(shape);
-        e.pad = img.pad;
-        e.w = img.w;
-        e.h = img.h;
-        if (img.w > 0 && img.h > 0) {
-            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
-            if (e.texture) {
-                SDL_UpdateTexture(e.texture, nullptr, img.pixels.data(), img.w * 4);
-                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return {static_cast<int>(shape.kind), quantised(shape.w),    quantised(shape.h), quantised(shape.rx),
+            quantised(shape.ry),          quantised(shape.line), packed(shape.fill), packed(shape.stroke)};
+}
+
+void SdlRenderer::draw_shape(const RasterShape& shape, const Rect& box, const Context& ctx) {
+    if (box.empty()) return;
+    // A shape wholly off screen (the intro's hills before they rise) is not rasterised
+    // until it shows: the margin holds the stroke's outer half and the soft edge.
+    const double margin = (shape.stroke ? shape.line / 2 : 0) + 2;
+    if (fast_ && !on_screen({box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin})) return;
+    ShapeEntry& e = shapes_[key_of(shape)];
+    if (e.seen == 0) make_shape(e, shape);
+    e.seen = frame_;
+    // Whole pixels: the image is drawn at its own size, never resampled.
+    const int x0 = static_cast<int>(std::lround(box.x)) - e.pad, y0 = static_cast<int>(std::lround(box.y)) - e.pad;
+    const auto alpha = static_cast<Uint8>(std::lround(255 * std::clamp(ctx.alpha, 0.0, 1.0)));
+    if (e.texture) {
+        const SDL_Rect dst{x0, y0, e.w, e.h};
+        if (fast_ && hidden({x0, y0, e.w, e.h})) return;
+        SDL_SetTextureAlphaMod(e.texture, alpha);
+        SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+        return;
+    }
+    if (!e.inside.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, e.inside_colour.r, e.inside_colour.g, e.inside_colour.b, alpha);
+        for (const auto& b : e.inside) fill_visible({x0 + b.x, y0 + b.y, b.w, b.h});
+    }
+    for (const auto& p : e.rim) {
+        if (!p.texture || hidden({x0 + p.at.x, y0 + p.at.y, p.at.w, p.at.h})) continue;
+        const SDL_Rect dst{x0 + p.at.x, y0 + p.at.y, p.at.w, p.at.h};
+        SDL_SetTextureAlphaMod(p.texture, alpha);
+        SDL_RenderCopy(renderer_, p.texture, nullptr, &dst);
+    }
+}
+
+void SdlRenderer::make_shape(ShapeEntry& e, const RasterShape& shape) {
+    ++shape_rasterisations_;
+    const ShapeRaster::Image img = ShapeRaster::rasterise(shape);
+    e.pad = img.pad;
+    e.w = img.w;
+    e.h = img.h;
+    if (img.w <= 0 || img.h <= 0) return;
+    auto texture = [this](int w, int h, const std::uint32_t* pixels) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        return t;
+    };
+    if (fast_ && shape.fill && shape.fill->a == 255 && img.w * img.h >= kSplitArea) {
+        const Colour f = *shape.fill;
+        const std::uint32_t opaque = 0xff000000u | std::uint32_t{f.r} << 16 | std::uint32_t{f.g} << 8 | f.b;
+        ShapeRaster::Split split = ShapeRaster::split(img, opaque);
+        if (!split.inside.empty()) {
+            e.inside = std::move(split.inside);
+            e.inside_colour = f;
+            for (const auto& p : split.rim) {
+                e.rim.push_back({texture(p.at.w, p.at.h, p.pixels.data()), p.at});
+                e.pixels += p.pixels.size();
             }
+            return;
         }
     }
-    e.seen = frame_;
-    if (!e.texture) return;
-    // Whole pixels: the image is drawn at its own size, never resampled.
-    const SDL_Rect dst{static_cast<int>(std::lround(box.x)) - e.pad, static_cast<int>(std::lround(box.y)) - e.pad, e.w,
-                       e.h};
-    SDL_SetTextureAlphaMod(e.texture, static_cast<Uint8>(std::lround(255 * std::clamp(ctx.alpha, 0.0, 1.0))));
-    SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+    e.texture = texture(img.w, img.h, img.pixels.data());
+    e.pixels = img.pixels.size();
+}
+
+std::size_t SdlRenderer::cached_shape_pixels() const {
+    std::size_t n = 0;
+    for (const auto& [key, e] : shapes_) n += e.pixels;
+    return n;
 }
 
 void SdlRenderer::draw_lines(const Clip& c, const Context& ctx) {
+    // Untextured geometry is drawn in the renderer's own blend mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Mesh m;
     const double scale = mean_scale(ctx.to_window);
     for (const Line& l : c.lines()) {
@@ -371,15 +570,23 @@ void SdlRenderer::draw_lines(const Clip& c, const Context& ctx) {
 
 // ---------------------------------------------------------------- text
 
-SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wrap) {
+void SdlRenderer::TextEntry::release() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (faded) SDL_DestroyTexture(faded);
+    texture = faded = nullptr;
+    pixels.clear();
+}
+
+SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wrap, std::uint32_t rgb,
+                                                  bool keep_pixels) {
     const Graphic& g = c.graphic();
     TextEntry& e = texts_[&c];
     e.seen = frame_;
     const bool same = e.clip.lock().get() == &c && e.version == c.text_version() && e.px == px && e.wrap == wrap &&
-                      e.bold == g.bold && e.align == g.align;
+                      e.bold == g.bold && e.align == g.align && e.rgb == rgb && (!keep_pixels || e.kept_pixels);
     if (same) return &e;
 
-    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.release();
     e = TextEntry{};
     e.clip = c.weak_from_this();
     e.version = c.text_version();
@@ -387,6 +594,8 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
     e.wrap = wrap;
     e.bold = g.bold;
     e.align = g.align;
+    e.rgb = rgb;
+    e.kept_pixels = keep_pixels;
     e.seen = frame_;
     TTF_Font* f = font(g.bold);
     if (!f || c.text().empty()) return &e;
@@ -401,17 +610,51 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
     TTF_SetFontWrappedAlign(f, g.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                : g.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_LEFT);
-    // Rasterised white; the colour, brightness and opacity are applied when drawn, so
-    // none of them costs a new rasterisation.
-    SDL_Surface* s =
-        TTF_RenderUTF8_Blended_Wrapped(f, c.text().c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+    const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text().c_str(), colour, static_cast<Uint32>(wrap));
     if (!s) return &e;
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
     e.h = s->h;
+    if (keep_pixels) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            e.pixels.resize(static_cast<std::size_t>(e.w) * e.h);
+            for (int y = 0; y < e.h; ++y)
+                std::memcpy(e.pixels.data() + static_cast<std::size_t>(y) * e.w,
+                            static_cast<const Uint8*>(argb->pixels) + y * argb->pitch, e.w * 4u);
+            SDL_FreeSurface(argb);
+        }
+    }
     SDL_FreeSurface(s);
     if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     return &e;
+}
+
+SDL_Texture* SdlRenderer::faded_text(TextEntry& e, std::uint8_t alpha) {
+    if (e.pixels.empty()) return nullptr;
+    if (!e.faded) {
+        e.faded = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, e.w, e.h);
+        if (!e.faded) return nullptr;
+        SDL_SetTextureBlendMode(e.faded, SDL_BLENDMODE_BLEND);
+        e.faded_alpha = -1;
+    }
+    if (e.faded_alpha != alpha) {
+        void* out = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(e.faded, nullptr, &out, &pitch) != 0) return nullptr;
+        // The coverage scaled as SDL's own alpha modulation scales it.
+        for (int y = 0; y < e.h; ++y) {
+            const std::uint32_t* from = e.pixels.data() + static_cast<std::size_t>(y) * e.w;
+            auto* to = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(out) + y * pitch);
+            for (int x = 0; x < e.w; ++x) {
+                const std::uint32_t a = (from[x] >> 24) * alpha / 255;
+                to[x] = a << 24 | (from[x] & 0xffffffu);
+            }
+        }
+        SDL_UnlockTexture(e.faded);
+        e.faded_alpha = alpha;
+    }
+    return e.faded;
 }
 
 void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
@@ -420,7 +663,15 @@ void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
     const int px = TextLayout::pixel_size(g, sy);
     if (px < 1) return;
     const int wrap = TextLayout::wrap_width(g, sy);
-    TextEntry* e = text_texture(c, px, wrap);
+    // The fast path rasterises the text in its final colour (a new colour or brightness
+    // makes a new image, an opacity does not); the general one rasterises it white and
+    // colours it as it is drawn.
+    const Colour col = ctx.tint.apply(g.colour, ctx.alpha);
+    const std::uint32_t rgb = fast_ ? std::uint32_t{col.r} << 16 | std::uint32_t{col.g} << 8 | col.b : 0xffffffu;
+    // A text drawn see-through (fading in or out) keeps its pixels, so that each opacity
+    // can be baked into a copy: SDL blends an alpha-modulated texture several times slower.
+    const bool faded = fast_ && col.a < 255;
+    TextEntry* e = text_texture(c, px, wrap, rgb, faded);
     if (!e || !e->texture) return;
 
     const double stretch = sy > 0 ? std::abs(ctx.to_window.sx) / sy : 1.0;
@@ -432,8 +683,19 @@ void SdlRenderer::draw_text(const Clip& c, const Context& ctx) {
     const SDL_FRect dst{static_cast<float>(std::round(x)), static_cast<float>(std::round(box.y)), static_cast<float>(w),
                         static_cast<float>(e->h)};
 
-    const Colour col = ctx.tint.apply(g.colour, ctx.alpha);
-    SDL_SetTextureColorMod(e->texture, col.r, col.g, col.b);
+    if (fast_ && hidden({static_cast<int>(dst.x) - 1, static_cast<int>(dst.y) - 1, static_cast<int>(dst.w) + 2,
+                         static_cast<int>(dst.h) + 2}))
+        return;
+    if (faded) {
+        if (SDL_Texture* t = faded_text(*e, col.a)) {
+            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            return;
+        }
+    }
+    if (fast_)
+        SDL_SetTextureColorMod(e->texture, 255, 255, 255);
+    else
+        SDL_SetTextureColorMod(e->texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(e->texture, col.a);
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
 }

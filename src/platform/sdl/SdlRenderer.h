@@ -28,6 +28,22 @@ namespace platform {
 // lines of drawing layers are triangle meshes (SDL_RenderGeometry) with a soft edge. No
 // drawing library beyond SDL itself is needed. Shapes and texts not drawn in a frame are
 // dropped from their caches at its end, so memory stays flat.
+//
+// In SDL's software renderer, blending is what a frame costs, so the fast paths avoid it
+// where the picture does not need it:
+// - a fill that comes out opaque is copied without blending;
+// - a text is rasterised in its final colour, so that SDL draws it with its plain alpha
+//   blitter instead of its far slower colour-modulating one; a see-through text is drawn
+//   from a copy with its opacity baked in, for the same reason;
+// - a large rounded card or ellipse is kept as its opaque inside (filled without
+//   blending) and the rim around it (blended, and far smaller than the whole image);
+// - painting starts at the topmost opaque rectangle that covers the whole stage, and what
+//   a later opaque block (a plain rectangle, a split shape's inside) paints over is left
+//   out of the fills and images under it;
+// - a shape wholly off screen is not rasterised until it shows.
+// The general paths (everything painted and blended, texts white and colour-modulated,
+// every shape whole) draw the same picture; they are kept to prove that and to measure
+// what the fast ones save.
 class SdlRenderer : public Renderer {
 public:
     // Pictures are read relative to app_dir; fonts from the system's DejaVu files.
@@ -38,11 +54,17 @@ public:
 
     void render(const Stage& stage) override;
 
+    // On by default. Switching empties the caches, so no image made one way is drawn the other.
+    void set_fast_paths(bool on);
+    bool fast_paths() const { return fast_; }
+
     // What the text cache holds after the last frame (for tests and benchmarks).
     std::size_t cached_texts() const { return texts_.size(); }
     std::size_t text_rasterisations() const { return rasterisations_; }
     std::size_t cached_shapes() const { return shapes_.size(); }
     std::size_t shape_rasterisations() const { return shape_rasterisations_; }
+    // Pixels held in the textures of the cached shapes.
+    std::size_t cached_shape_pixels() const;
     const Letterbox& letterbox() const { return letterbox_; }
 
     // A colour adjustment as a map of each channel c (0..1) to mul * c + add.
@@ -69,19 +91,35 @@ private:
         int wrap = 0;
         bool bold = false;
         TextAlign align = TextAlign::Left;
+        std::uint32_t rgb = 0xffffff;  // the colour it is rasterised in
+        bool kept_pixels = false;
+        std::vector<std::uint32_t> pixels;  // the raster, kept for a text drawn see-through
+        SDL_Texture* faded = nullptr;       // the raster at faded_alpha
+        int faded_alpha = -1;
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         std::uint64_t seen = 0;
+        void release();
     };
     struct ShapeKey {
         int kind, w, h, rx, ry, line;  // eighths of a pixel
         std::int64_t fill, stroke;     // packed colours, 0 for none
         auto operator<=>(const ShapeKey&) const = default;
     };
+    static ShapeKey key_of(const RasterShape& shape);
     struct ShapeEntry {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // the whole image, unless it is split
+        struct Piece {
+            SDL_Texture* texture = nullptr;
+            ShapeRaster::Block at;
+        };
+        std::vector<Piece> rim;                  // blended
+        std::vector<ShapeRaster::Block> inside;  // filled without blending
+        Colour inside_colour;
         int w = 0, h = 0, pad = 0;
+        std::size_t pixels = 0;  // held in its textures
         std::uint64_t seen = 0;
+        void release();
     };
     struct Picture {
         SDL_Texture* texture = nullptr;
@@ -90,14 +128,38 @@ private:
     };
 
     void draw_clip(const Clip& c, const Context& parent);
+    // Whole window pixels.
+    using Block = ShapeRaster::Block;
+    // A block of pixels painted opaquely by the drawing step `step`: what earlier steps
+    // would paint under it is left out.
+    struct Occluder {
+        Block r;
+        std::uint64_t step;
+    };
+    void find_occluders(const Clip& c, const Context& parent);
+    void add_occluder(const Block& r);
+    static Block pixel_rect(const Rect& r);
+    static bool overlap(const Block& a, const Block& b, Block& out);
+    // Whether a later step paints over every pixel of r.
+    bool hidden(const Block& r) const;
+    // Fills r in the current colour and blend mode, but for what later steps paint over.
+    void fill_visible(const Block& r);
+    Context child_context(const Clip& c, const Context& parent) const;
+    // The rounded rectangle or ellipse a graphic draws, at its size on screen and in its
+    // tinted colours; false for anything else (a plain rectangle among them).
+    bool shape_of(const Graphic& g, const Context& ctx, RasterShape& shape, Rect& box) const;
+    // Whether a window rectangle shows in the stage's viewport at all.
+    bool on_screen(const Rect& r) const;
+    void make_shape(ShapeEntry& e, const RasterShape& shape);
     void draw_graphic(const Clip& c, const Context& ctx);
     void draw_rect(const Graphic& g, const Context& ctx);
     void draw_ellipse(const Graphic& g, const Context& ctx);
-    void draw_shape(RasterShape shape, const Graphic& g, double line, const Rect& box, const Context& ctx);
+    void draw_shape(const RasterShape& shape, const Rect& box, const Context& ctx);
     void draw_text(const Clip& c, const Context& ctx);
     void draw_picture(const Graphic& g, const Context& ctx);
     void draw_lines(const Clip& c, const Context& ctx);
-    TextEntry* text_texture(const Clip& c, int px, int wrap);
+    TextEntry* text_texture(const Clip& c, int px, int wrap, std::uint32_t rgb, bool keep_pixels);
+    SDL_Texture* faded_text(TextEntry& e, std::uint8_t alpha);
     Picture& picture(const std::string& path);
     TTF_Font* font(bool bold);
 
@@ -105,6 +167,11 @@ private:
     std::filesystem::path app_dir_;
     Letterbox letterbox_;
     std::uint64_t frame_ = 0;
+    bool fast_ = true;
+    std::uint64_t step_ = 0;   // drawing steps taken this frame
+    std::uint64_t cover_ = 0;  // steps before this one are hidden under an opaque cover
+    Block clip_;               // the stage's pixels in the window
+    std::vector<Occluder> occluders_;
     std::unordered_map<const Clip*, TextEntry> texts_;
     std::size_t rasterisations_ = 0;
     std::map<ShapeKey, ShapeEntry> shapes_;

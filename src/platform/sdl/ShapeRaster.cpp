@@ -130,4 +130,79 @@ ShapeRaster::Image ShapeRaster::rasterise(const RasterShape& s) {
     return img;
 }
 
+ShapeRaster::Split ShapeRaster::split(const Image& img, std::uint32_t opaque) {
+    Split out;
+    if (img.w <= 0 || img.h <= 0) return out;
+    // Per row: the extent of what shows (left, right) and the opaque run (a, b), empty
+    // when shorter than kMinInside.
+    struct Row {
+        int left, right, a, b;
+        bool solid() const { return b > a; }
+    };
+    std::vector<Row> rows(img.h);
+    for (int y = 0; y < img.h; ++y) {
+        const std::uint32_t* p = img.pixels.data() + static_cast<std::size_t>(y) * img.w;
+        Row r{img.w, 0, 0, 0};
+        for (int x = 0; x < img.w; ++x)
+            if (p[x] >> 24) {
+                r.left = std::min(r.left, x);
+                r.right = x + 1;
+            }
+        int x = 0;
+        while (x < img.w && p[x] != opaque) ++x;
+        int e = x;
+        while (e < img.w && p[e] == opaque) ++e;
+        if (e - x >= kMinInside) {
+            r.a = x;
+            r.b = e;
+        }
+        rows[y] = r;
+    }
+
+    auto piece = [&](int x0, int x1, int y0, int y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        Split::Piece pc;
+        pc.at = {x0, y0, x1 - x0, y1 - y0};
+        pc.pixels.reserve(static_cast<std::size_t>(pc.at.w) * pc.at.h);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* p = img.pixels.data() + static_cast<std::size_t>(y) * img.w;
+            pc.pixels.insert(pc.pixels.end(), p + x0, p + x1);
+        }
+        out.rim.push_back(std::move(pc));
+    };
+
+    for (int y = 0; y < img.h;) {
+        const Row& first = rows[y];
+        int left = first.left, right = first.right, a = first.a, b = first.b;
+        long runs = first.b - first.a;  // the opaque pixels of the band's rows
+        int end = y + 1;
+        for (; end < img.h; ++end) {
+            const Row& r = rows[end];
+            if (r.solid() != first.solid()) break;
+            if (first.solid()) {
+                // The band's inside is what all its rows hold; the rest of their opaque
+                // runs is blended with the rim. A new band costs draws of its own, so
+                // the rows share one while that rest stays small.
+                const int na = std::max(a, r.a), nb = std::min(b, r.b);
+                const long rows_in = end + 1 - y;
+                if (nb - na < kMinInside || runs + (r.b - r.a) - rows_in * (nb - na) > kBandWaste) break;
+                a = na;
+                b = nb;
+                runs += r.b - r.a;
+            }
+            left = std::min(left, r.left);
+            right = std::max(right, r.right);
+        }
+        if (first.solid()) {
+            out.inside.push_back({a, y, b - a, end - y});
+            piece(left, a, y, end);
+            piece(b, right, y, end);
+        } else {
+            piece(left, right, y, end);
+        }
+        y = end;
+    }
+    return out;
+}
+
 }  // namespace platform

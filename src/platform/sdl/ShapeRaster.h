@@ -34,6 +34,34 @@ public:
 
     static Image rasterise(const RasterShape& shape);
 
+    // A block of an image, in its pixels.
+    struct Block {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Block&) const = default;
+    };
+    // An image cut into the blocks that are all one opaque colour, which can be filled
+    // without blending, and the pieces of the rim around them, which must be blended.
+    // Together they hold every pixel that is not fully transparent, each exactly once.
+    struct Split {
+        std::vector<Block> inside;
+        struct Piece {
+            Block at;
+            std::vector<std::uint32_t> pixels;
+        };
+        std::vector<Piece> rim;
+    };
+    // Cuts a convex shape's image along its rows into bands, each one inside block between
+    // a left and a right piece (or one piece where no row has an inside). `opaque` is the
+    // pixel value of the inside (the fill at full alpha).
+    static Split split(const Image& img, std::uint32_t opaque);
+
+    // Narrower opaque runs are left in the rim: filling them apart saves nothing.
+    static constexpr int kMinInside = 16;
+    // Rows share a band while at most this many of their opaque pixels fall outside its
+    // inside and are blended: about what one more band's three draws cost in the software
+    // renderer.
+    static constexpr long kBandWaste = 3000;
+
     // Rows sampled per pixel.
     static constexpr int kSubRows = 5;
 };
