@@ -111,15 +111,15 @@ private:
     }
     // From an opening quote past its closing one.
     bool skip_string() {
-        for (++i_;;) {
-            i_ = t_.find_first_of("\"\\", i_);
-            if (i_ == std::string_view::npos) return false;
-            if (t_[i_] == '"') {
+        for (++i_; i_ < t_.size(); ++i_) {
+            if (t_[i_] == '\\')
+                ++i_;
+            else if (t_[i_] == '"') {
                 ++i_;
                 return true;
             }
-            i_ += 2;
         }
+        return false;
     }
     bool string(std::string& out) {
         space();
@@ -150,18 +150,25 @@ private:
             return true;
         }
         int depth = 0;
-        while (true) {
-            i_ = t_.find_first_of("\"{}[]", i_);
-            if (i_ == std::string_view::npos) return false;
-            const char d = t_[i_];
-            if (d == '"') {
-                if (!skip_string()) return false;
-                continue;
+        while (i_ < t_.size()) {
+            switch (t_[i_]) {
+                case '"':
+                    if (!skip_string()) return false;
+                    continue;
+                case '{':
+                case '[': ++depth; break;
+                case '}':
+                case ']':
+                    if (--depth == 0) {
+                        ++i_;
+                        return true;
+                    }
+                    break;
+                default: break;
             }
             ++i_;
-            depth += d == '{' || d == '[' ? 1 : -1;
-            if (depth == 0) return true;
         }
+        return false;
     }
 
     std::string_view t_;
@@ -569,9 +576,9 @@ private:
     std::filesystem::path app_dir_;
     std::string file_;
     std::map<std::string, std::string> origin_;  // symbol -> file that defines it
-    std::vector<File> files_;                     // the included files, in order
-    std::map<std::string, std::size_t> index_;    // symbol of a file not read yet -> that file
-    std::vector<std::string> fresh_;              // read, their placements not yet checked
+    std::vector<File> files_;                    // the included files, in order
+    std::map<std::string, std::size_t> index_;   // symbol of a file not read yet -> that file
+    std::vector<std::string> fresh_;             // read, their placements not yet checked
 };
 
 Library::Library(std::unique_ptr<Loader> loader) : loader_(std::move(loader)) {}
