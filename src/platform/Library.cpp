@@ -65,45 +65,38 @@ public:
     explicit KeyScan(std::string_view text) : t_(text) {}
 
     bool run(std::vector<std::string>& top_keys, std::vector<std::string>& symbols) {
-        if (!open('{')) return false;
-        if (close('}')) return at_end();
+        if (!take('{')) return false;
+        if (take('}')) return at_end();
         do {
             std::string key;
-            if (!string(key) || !open(':')) return false;
+            if (!text(key) || !take(':')) return false;
             top_keys.push_back(key);
             if (key != "symbols") {
                 if (!skip_value()) return false;
                 continue;
             }
-            if (!open('{')) return false;
-            if (close('}')) continue;
+            if (!take('{')) return false;
+            if (take('}')) continue;
             do {
                 std::string name;
-                if (!string(name) || !open(':') || !skip_value()) return false;
+                if (!text(name) || !take(':') || !skip_value()) return false;
                 symbols.push_back(std::move(name));
-            } while (open(','));
-            if (!open('}')) return false;
-        } while (open(','));
-        return open('}') && at_end();
+            } while (take(','));
+            if (!take('}')) return false;
+        } while (take(','));
+        return take('}') && at_end();
     }
 
 private:
     void space() {
         while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
     }
-    bool open(char c) {
+    // Steps over c, after any white space, if it comes next.
+    bool take(char c) {
         space();
         if (i_ >= t_.size() || t_[i_] != c) return false;
         ++i_;
         return true;
-    }
-    bool close(char c) {
-        space();
-        if (i_ < t_.size() && t_[i_] == c) {
-            ++i_;
-            return true;
-        }
-        return false;
     }
     bool at_end() {
         space();
@@ -121,7 +114,8 @@ private:
         }
         return false;
     }
-    bool string(std::string& out) {
+    // A string, unescaped.
+    bool text(std::string& out) {
         space();
         if (i_ >= t_.size() || t_[i_] != '"') return false;
         const std::size_t from = i_;
