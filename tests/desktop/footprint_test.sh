@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real program on a virtual screen with no GPU: once the intro has played it holds no
 # OpenGL stack (where the machine has no GPU render node), a handful of threads and at most
-# 50 MB resident. A unit's files are read when the unit opens: a fault in one lets the
-# program start and, when that unit opens, ends it with status 2 and one line naming the
-# file and the place.
+# 50 MB resident, and at most 60 MB while every page of every unit is turned. A unit's files
+# are read when the unit opens: a fault in one lets the program start and, when that unit
+# opens, ends it with status 2 and one line naming the file and the place.
 #
 #   footprint_test.sh COMPANION CLIP_LOCATOR APP_DIR
 set -uo pipefail
@@ -13,6 +13,7 @@ locator=${2:?}
 app_dir=${3:?}
 screen_w=1920 screen_h=1080
 rest_limit_kb=$((50 * 1024))
+unit_limit_kb=$((60 * 1024))
 thread_limit=8
 
 failures=0
@@ -44,6 +45,32 @@ export DISPLAY=$display
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; exit 1; }
 
+# Where a stage point lies on the screen, for the program's window (letterboxed).
+window_geometry() {
+    local window
+    window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"   # WINDOW X Y WIDTH HEIGHT
+}
+screen_pos() {
+    python3 -c "
+s = min($WIDTH / $stage_w, $HEIGHT / $stage_h)
+ox, oy = ($WIDTH - round($stage_w * s)) // 2, ($HEIGHT - round($stage_h * s)) // 2
+print(round($X + ox + $1 * s), round($Y + oy + $2 * s))"
+}
+click_stage() {
+    local x y
+    read -r x y < <(screen_pos "$1" "$2")
+    xdotool mousemove "$x" "$y" click 1
+}
+locate() {
+    "$locator" "$@" || { echo "FAIL: cannot locate $2 in the content"; exit 1; }
+}
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$app_pid/status"; }
+
+read -r play_x play_y stage_w stage_h < <(locate "$app_dir" root/korbeni1MU43_1/play_btn 186)
+read -r home_x home_y _ _ < <(locate "$app_dir" root/MenuHost/Book_data0/home_btn 186 root/korbeni1MU43_1/play_btn \
+                                    root/MenuHost/index/btn0)
+
 wait_for_window() {
     for _ in $(seq 100); do
         xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1 && return 0
@@ -59,7 +86,7 @@ app_pid=$!
 wait_for_window || { echo "FAIL: no window appeared"; cat "$work/err.log"; exit 1; }
 sleep 8
 alive "$app_pid" || { echo "FAIL: the program ended"; cat "$work/err.log"; exit 1; }
-rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$app_pid/status")
+rss=$(rss_kb)
 threads=$(awk '/^Threads:/ {print $2}' "/proc/$app_pid/status")
 gl=$(awk '{print $6}' "/proc/$app_pid/maps" | grep -E 'libGL|libEGL|libLLVM|_dri\.so|libgallium' | sort -u)
 note "at rest: ${rss} kB resident, ${threads} threads"
@@ -70,6 +97,31 @@ else
 fi
 [ "$rss" -le "$rest_limit_kb" ] || fail "${rss} kB resident at rest, more than ${rest_limit_kb} kB"
 [ "$threads" -le "$thread_limit" ] || fail "${threads} threads at rest, more than ${thread_limit}"
+
+# ---- every page of every unit, turned briskly
+window_geometry
+click_stage "$play_x" "$play_y"
+sleep 1
+peak=0 peak_where=""
+for unit in 5 6 7 8 9; do
+    read -r btn_x btn_y _ _ < <(locate "$app_dir" "root/MenuHost/index/btn$((unit - 5))" 186 root/korbeni1MU43_1/play_btn)
+    read -r next_x next_y _ _ < <(locate "$app_dir" "root/MenuHost/Book_data0/Unit${unit}_A/next_mc" 186 \
+                                        root/korbeni1MU43_1/play_btn "root/MenuHost/index/btn$((unit - 5))")
+    click_stage "$btn_x" "$btn_y"
+    sleep 0.5
+    read -r nx ny < <(screen_pos "$next_x" "$next_y")
+    for page in $(seq 26); do   # the longest unit has 26 pages
+        xdotool mousemove "$nx" "$ny" click 1
+        sleep 0.08
+        alive "$app_pid" || { echo "FAIL: the program ended in unit $unit"; cat "$work/err.log"; exit 1; }
+        rss=$(rss_kb)
+        [ "$rss" -gt "$peak" ] && { peak=$rss; peak_where="unit $unit, page $((page + 1))"; }
+    done
+    click_stage "$home_x" "$home_y"
+    sleep 0.5
+done
+note "inside the units: at most ${peak} kB resident ($peak_where)"
+[ "$peak" -le "$unit_limit_kb" ] || fail "${peak} kB resident inside a unit ($peak_where), more than ${unit_limit_kb} kB"
 kill -TERM "$app_pid"; wait "$app_pid"; app_pid=""
 
 # ---- a fault in a unit's file shows when that unit opens
@@ -86,30 +138,18 @@ doc["symbols"]["Unit5_A"]["colour"] = "#000000"
 with open(path, "w") as f:
     json.dump(doc, f)
 EOF
-read -r play_x play_y stage_w stage_h < <("$locator" "$broken" root/korbeni1MU43_1/play_btn 186) ||
-    { echo "FAIL: cannot locate the play button"; exit 1; }
-read -r btn_x btn_y _ _ < <("$locator" "$broken" root/MenuHost/index/btn0 186 root/korbeni1MU43_1/play_btn) ||
-    { echo "FAIL: cannot locate the first unit's button"; exit 1; }
+read -r btn_x btn_y _ _ < <(locate "$broken" root/MenuHost/index/btn0 186 root/korbeni1MU43_1/play_btn)
 # No sound is listened to here; the dummy device says nothing on stderr, which is checked.
 SDL_AUDIODRIVER=dummy "$broken/bin/companion" >"$work/out2.log" 2>"$work/err2.log" &
 app_pid=$!
 wait_for_window || { echo "FAIL: with a fault in unit5.json the program did not start"; cat "$work/err2.log"; exit 1; }
 sleep 8
 alive "$app_pid" || { echo "FAIL: the program ended before the unit opened"; cat "$work/err2.log"; exit 1; }
-window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"   # WINDOW X Y WIDTH HEIGHT
-screen_pos() {
-    python3 -c "
-s = min($WIDTH / $stage_w, $HEIGHT / $stage_h)
-ox, oy = ($WIDTH - round($stage_w * s)) // 2, ($HEIGHT - round($stage_h * s)) // 2
-print(round($X + ox + $1 * s), round($Y + oy + $2 * s))"
-}
-read -r px py < <(screen_pos "$play_x" "$play_y")
-read -r bx by < <(screen_pos "$btn_x" "$btn_y")
-xdotool mousemove "$px" "$py" click 1
+window_geometry
+click_stage "$play_x" "$play_y"
 sleep 1
 alive "$app_pid" || fail "the program ended before the unit was opened"
-xdotool mousemove "$bx" "$by" click 1
+click_stage "$btn_x" "$btn_y"
 status=""
 for _ in $(seq 50); do
     if ! alive "$app_pid"; then wait "$app_pid"; status=$?; break; fi
