@@ -31,23 +31,24 @@ bool drawn_by_cpu(SDL_Renderer* renderer) {
            (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software Rasterizer"));
 }
 
+// Whether the folder (/dev/dri on Linux) holds a GPU render node.
+bool gpu_render_node(const std::filesystem::path& dri) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dri, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
 // Whether a GPU renderer is worth trying: one asked for by name (any but "software"), or
 // else a GPU render node in /dev/dri. Without one, an accelerated renderer could only be
 // OpenGL drawn by the CPU, which drawn_by_cpu() would turn down after paying for it.
 bool gpu_wanted() {
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (chosen && *chosen) return std::strcmp(chosen, "software") != 0;
-    return SdlWindow::gpu_render_node("/dev/dri");
+    return gpu_render_node("/dev/dri");
 }
 
 }  // namespace
-
-bool SdlWindow::gpu_render_node(const std::filesystem::path& dri) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dri, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
-    return false;
-}
 
 SdlWindow::SdlWindow(const std::string& title, double stage_w, double stage_h) : stage_w_(stage_w), stage_h_(stage_h) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)

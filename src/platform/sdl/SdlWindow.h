@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "platform/Geometry.h"
@@ -46,9 +45,6 @@ public:
     Point to_stage(int x, int y) const;
     void show_cursor(Cursor c);
     void present();
-
-    // Whether the folder (/dev/dri on Linux) holds a GPU render node.
-    static bool gpu_render_node(const std::filesystem::path& dri);
 
 private:
     SDL_Window* window_ = nullptr;
