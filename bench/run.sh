@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds the bench build (release, benchmarks on) and measures the desktop front end on
-# a virtual X screen; prints one line per figure:
-#   - start-up: process start to the first frame on the screen (the real program), and
-#     the same inside one process (content, window, sound device, root screen, first frame)
+# Installs what it needs (once, only what is missing), builds the bench build (release,
+# benchmarks on) and measures the desktop front end on a virtual X screen; prints one line
+# per figure:
+#   - start-up: process start to the first frame on the screen (the real program, with the
+#     book's content and with ten times as much), beside headless Chromium's start to its
+#     screenshot of a trivial 1280x720 page, as a ratio; and the same inside one process
+#     (content, window, sound device, root screen, first frame)
+#   - resident memory of the real program at rest, inside each unit and after 50 rounds
+#     (a round opens a unit, turns every page and goes home)
 #   - one displayed frame of a busy screen (60 cards with text) in the software renderer
 #   - a tour of every page of the real book through the real renderer (software), at
 #     1280x720 and 1920x1080: min, median and max of the pages' frame times; and once on
@@ -14,26 +19,35 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The build with its benchmarks, and what this script calls: tools/check_packages.py
-# checks it.
-packages=(build-essential cmake pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-          libmpg123-dev fonts-dejavu-core libbenchmark-dev sox lame xvfb x11-apps xdotool python3)
-source tools/packages.sh
-ensure_packages "${packages[@]}"
-
 # A release build of its own, with the benchmarks on (the run command's build has none).
 build=build/bench
 settle_s=${SETTLE_S:-12}   # the intro plays about 6 s before the screen is still
+rounds=${ROUNDS:-50}
+
+# The build, the sound tree the tour hears, the virtual screen and what drives it, and
+# the browser the start-up is measured against; tools/check_packages.py checks that this
+# list holds every program the benchmarks call.
+packages=(build-essential cmake pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+          libmpg123-dev fonts-dejavu-core libbenchmark-dev espeak-ng lame sox
+          xvfb x11-apps xdotool libx11-6 python3 chromium)
+source tools/packages.sh
+ensure_packages "${packages[@]}"
 
 cmake --preset bench >/dev/null
-targets=(companion clip_locator bench_frame bench_startup bench_pages)
+targets=(companion clip_locator bench_frame bench_startup bench_pages tour_points soundlist)
 [ -f bench/bench_sound.cpp ] && targets+=(bench_sound)
 cmake --build --preset bench -j "$(nproc 2>/dev/null || echo 4)" --target "${targets[@]}" >/dev/null
+
+tools/make_sounds.sh "$build" >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill -TERM "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    # What the measuring scripts started, each in a group of its own, if a step failed midway.
+    if [ -f "$work/pids" ]; then
+        while read -r pid; do kill -KILL -- "-$pid" 2>/dev/null || true; done <"$work/pids"
+    fi
     [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -52,32 +66,10 @@ export DISPLAY=$display
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 
-# ---- start-up of the real program: until the screen is no longer black
-python3 - "$build/bin/companion" <<'EOF'
-import statistics, subprocess, sys, time
-
-def screen_lit():
-    shot = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
-    header = int.from_bytes(shot[0:4], "big")
-    colours = int.from_bytes(shot[76:80], "big")
-    start = header + 12 * colours
-    return shot.count(0, start) < len(shot) - start
-
-runs = []
-for _ in range(5):
-    t0 = time.monotonic()
-    app = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    while not screen_lit():
-        if time.monotonic() - t0 > 20:
-            break
-        time.sleep(0.005)
-    runs.append((time.monotonic() - t0) * 1000)
-    app.terminate()
-    app.wait()
-    time.sleep(0.3)
-print(f"start-up to first frame (process, Xvfb, screenshot polling): median {statistics.median(runs):.0f} ms, "
-      f"min {min(runs):.0f} ms over {len(runs)} runs")
-EOF
+# ---- start-up of the real program beside headless Chromium, and its resident memory
+python3 bench/startup_vs_chromium.py "$build/bin/companion" . "$work" "$work/pids"
+"$build/bin/tour_points" . >"$work/points"
+python3 bench/memory_tour.py "$build/bin/companion" "$work/points" "$work/pids" "$rounds"
 
 # ---- the Google Benchmark figures
 report() {

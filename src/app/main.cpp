@@ -3,6 +3,9 @@
 // folder (content/ and the sound tree beside it).
 #include <cstdio>
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <stdexcept>
 
@@ -58,9 +61,21 @@ int run(const char* argv0) {
     }
 }
 
+// Pixel buffers of several megabytes come and go as pages are turned. Left to itself, glibc
+// raises its threshold for mapping large blocks on their own to the size of the first one
+// freed, after which they come from the heap and, freed, stay resident in its gaps. A fixed
+// threshold keeps each one a mapping of its own, given back to the system when freed.
+void keep_large_blocks_apart() {
+#if defined(__GLIBC__)
+    constexpr int kLargeBlock = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+#endif
+}
+
 }  // namespace
 
 int main(int, char** argv) {
+    keep_large_blocks_apart();
     platform::FrameLoop::install_signal_handlers();
     try {
         return run(argv[0]);

@@ -48,11 +48,169 @@ bool stays_inside(const std::filesystem::path& base, const std::string& relative
     return b == real_base.end();
 }
 
+std::string read_file(const std::filesystem::path& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::stringstream ss;
+    if (ok) ss << in.rdbuf();
+    return ss.str();
+}
+
+// The keys at the top of a content document and the names of the symbols it defines, read
+// without parsing the rest: what start-up needs to know of a file whose symbols are made
+// later, if ever. Returns false where the text is not shaped like a document; the full
+// parse of the file then says what is wrong with it.
+class KeyScan {
+public:
+    explicit KeyScan(std::string_view text) : t_(text) {}
+
+    bool run(std::vector<std::string>& top_keys, std::vector<std::string>& symbols) {
+        if (!take('{')) return false;
+        if (take('}')) return at_end();
+        do {
+            std::string key;
+            if (!text(key) || !take(':')) return false;
+            top_keys.push_back(key);
+            if (key != "symbols") {
+                if (!skip_value()) return false;
+                continue;
+            }
+            if (!take('{')) return false;
+            if (take('}')) continue;
+            do {
+                std::string name;
+                if (!text(name) || !take(':') || !skip_value()) return false;
+                symbols.push_back(std::move(name));
+            } while (take(','));
+            if (!take('}')) return false;
+        } while (take(','));
+        return take('}') && at_end();
+    }
+
+private:
+    void space() {
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
+    }
+    // Steps over c, after any white space, if it comes next.
+    bool take(char c) {
+        space();
+        if (i_ >= t_.size() || t_[i_] != c) return false;
+        ++i_;
+        return true;
+    }
+    bool at_end() {
+        space();
+        return i_ == t_.size();
+    }
+    // From an opening quote past its closing one.
+    bool skip_string() {
+        for (++i_; i_ < t_.size(); ++i_) {
+            if (t_[i_] == '\\')
+                ++i_;
+            else if (t_[i_] == '"') {
+                ++i_;
+                return true;
+            }
+        }
+        return false;
+    }
+    // A string, unescaped.
+    bool text(std::string& out) {
+        space();
+        if (i_ >= t_.size() || t_[i_] != '"') return false;
+        const std::size_t from = i_;
+        if (!skip_string()) return false;
+        const std::string_view raw = t_.substr(from, i_ - from);
+        if (raw.find('\\') == std::string_view::npos) {
+            out.assign(raw.substr(1, raw.size() - 2));
+            return true;
+        }
+        try {
+            out = json::parse(raw).get<std::string>();
+        } catch (const json::exception&) {
+            return false;
+        }
+        return true;
+    }
+    bool skip_value() {
+        space();
+        if (i_ >= t_.size()) return false;
+        const char c = t_[i_];
+        if (c == '"') return skip_string();
+        if (c != '{' && c != '[') {
+            const std::size_t end = t_.find_first_of(",}] \t\r\n", i_);
+            if (end == i_ || end == std::string_view::npos) return false;
+            i_ = end;
+            return true;
+        }
+        int depth = 0;
+        while (i_ < t_.size()) {
+            switch (t_[i_]) {
+                case '"':
+                    if (!skip_string()) return false;
+                    continue;
+                case '{':
+                case '[': ++depth; break;
+                case '}':
+                case ']':
+                    if (--depth == 0) {
+                        ++i_;
+                        return true;
+                    }
+                    break;
+                default: break;
+            }
+            ++i_;
+        }
+        return false;
+    }
+
+    std::string_view t_;
+    std::size_t i_ = 0;
+};
+
 }  // namespace
 
 class Library::Loader {
 public:
-    Loader(Library& lib, std::filesystem::path app_dir) : lib_(lib), app_dir_(std::move(app_dir)) {}
+    explicit Loader(std::filesystem::path app_dir) : app_dir_(std::move(app_dir)) {}
+
+    StageInfo stage_;
+    std::map<std::string, Symbol> symbols_;
+    std::string top_file_;
+
+    // The top document is read whole; the files it includes are only scanned for the names
+    // of their symbols, and each is read whole the first time one of its symbols is wanted.
+    void top(std::string_view text, const std::string& file) {
+        top_file_ = file;
+        document(text, file, true);
+        if (stage_.root.empty() || !(symbols_.count(stage_.root) || index_.count(stage_.root)))
+            fail_at(top_file_, "/stage/root", "unknown symbol \"" + stage_.root + "\"");
+        settle();
+        find(stage_.root);
+    }
+
+    const Symbol* find(const std::string& name) {
+        if (auto it = symbols_.find(name); it != symbols_.end()) return &it->second;
+        const auto in = index_.find(name);
+        if (in == index_.end()) return nullptr;
+        const std::size_t file = in->second;
+        // Listed by the scan but not there once read: the file has changed since.
+        if (files_[file].loaded) {
+            index_.erase(in);
+            return nullptr;
+        }
+        load_file(file);
+        settle();
+        auto it = symbols_.find(name);
+        return it == symbols_.end() ? nullptr : &it->second;
+    }
+
+    void load_all() {
+        for (std::size_t i = 0; i < files_.size(); ++i)
+            if (!files_[i].loaded) load_file(i);
+        settle();
+    }
 
     void document(std::string_view text, const std::string& file, bool top) {
         json doc;
@@ -74,42 +232,88 @@ public:
             if (doc.contains("include")) {
                 const auto& inc = doc["include"];
                 if (!inc.is_array()) fail("/include", "must be a list of file names");
-                const std::string top_file = file_;
                 for (std::size_t i = 0; i < inc.size(); ++i) {
-                    const std::string where = "/include/" + std::to_string(i);
-                    file_ = top_file;
-                    if (!inc[i].is_string()) fail(where, "must be a file name");
-                    const std::string name = inc[i];
-                    const auto content_dir = app_dir_ / "content";
-                    if (!stays_inside(content_dir, name)) fail(where, "the file must lie inside the content folder");
-                    std::ifstream in(content_dir / name, std::ios::binary);
-                    if (!in) fail(where, "cannot read \"" + name + "\"");
-                    std::stringstream ss;
-                    ss << in.rdbuf();
-                    const auto slash = top_file.rfind('/');
-                    document(ss.str(), (slash == std::string::npos ? "" : top_file.substr(0, slash + 1)) + name, false);
+                    file_ = top_file_;
+                    include(inc[i], "/include/" + std::to_string(i));
                 }
-                file_ = top_file;
+                file_ = top_file_;
             }
         }
     }
 
-    void check_all() {
-        for (const auto& [name, sym] : lib_.symbols_) {
+private:
+    struct File {
+        std::string name;  // as messages name it
+        std::filesystem::path path;
+        std::string where;  // its entry in the top document's include list
+        bool loaded = false;
+    };
+
+    void include(const json& entry, const std::string& where) {
+        if (!entry.is_string()) fail(where, "must be a file name");
+        const std::string name = entry;
+        const auto content_dir = app_dir_ / "content";
+        if (!stays_inside(content_dir, name)) fail(where, "the file must lie inside the content folder");
+        bool ok = false;
+        const std::string text = read_file(content_dir / name, ok);
+        if (!ok) fail(where, "cannot read \"" + name + "\"");
+        const auto slash = top_file_.rfind('/');
+        const std::string shown = (slash == std::string::npos ? "" : top_file_.substr(0, slash + 1)) + name;
+        files_.push_back({shown, content_dir / name, where});
+        const std::size_t index = files_.size() - 1;
+
+        std::vector<std::string> keys, names;
+        if (!KeyScan(text).run(keys, names)) {
+            // Not shaped like a document: read it whole now, which says what is wrong.
+            files_[index].loaded = true;
+            document(text, shown, false);
+            return;
+        }
+        for (const auto& key : keys)
+            if (key != "symbols") fail_at(shown, "/" + escape_pointer_token(key), "unknown key \"" + key + "\"");
+        for (auto& sym : names) {
+            std::string before;
+            if (auto it = origin_.find(sym); it != origin_.end()) before = it->second;
+            if (auto it = index_.find(sym); it != index_.end()) before = files_[it->second].name;
+            if (!before.empty())
+                fail_at(shown, "/symbols/" + escape_pointer_token(sym),
+                        "symbol \"" + sym + "\" is already defined in " + before);
+            index_.emplace(std::move(sym), index);
+        }
+    }
+
+    void load_file(std::size_t index) {
+        File& f = files_[index];
+        f.loaded = true;
+        bool ok = false;
+        const std::string text = read_file(f.path, ok);
+        if (!ok) fail_at(top_file_, f.where, "cannot read \"" + f.path.filename().string() + "\"");
+        const std::string top_file = file_;
+        document(text, f.name, false);
+        file_ = top_file;
+    }
+
+    // Every placement of the symbols read since the last call names a symbol that exists;
+    // the files of those not read yet are read too, so that the symbols read always form a
+    // whole that can be checked for symbols that hold themselves.
+    void settle() {
+        while (!fresh_.empty()) {
+            const std::string name = fresh_.back();
+            fresh_.pop_back();
+            const Symbol& sym = symbols_.at(name);
             for (std::size_t i = 0; i < sym.placements.size(); ++i) {
                 const auto& p = sym.placements[i];
-                if (!p.symbol.empty() && !lib_.find(p.symbol))
+                if (p.symbol.empty() || symbols_.count(p.symbol)) continue;
+                const auto in = index_.find(p.symbol);
+                if (in == index_.end() || files_[in->second].loaded)
                     fail_at(origin_.at(name),
                             "/symbols/" + escape_pointer_token(name) + "/placements/" + std::to_string(i) + "/symbol",
                             "unknown symbol \"" + p.symbol + "\"");
+                load_file(in->second);
             }
         }
-        if (lib_.stage_.root.empty() || !lib_.find(lib_.stage_.root))
-            fail_at(top_file_, "/stage/root", "unknown symbol \"" + lib_.stage_.root + "\"");
         check_cycles();
     }
-
-    std::string top_file_;
 
 private:
     [[noreturn]] void fail(const std::string& where, const std::string& what) const { fail_at(file_, where, what); }
@@ -162,7 +366,7 @@ private:
 
     void stage(const json& v, const std::string& where) {
         allow(v, where, {"width", "height", "fps", "background", "root"});
-        auto& st = lib_.stage_;
+        auto& st = stage_;
         st.width = number(v, "width", st.width, where);
         st.height = number(v, "height", st.height, where);
         st.fps = number(v, "fps", st.fps, where);
@@ -177,11 +381,15 @@ private:
         if (!v.is_object()) fail(where, "must be an object of symbols by name");
         for (auto it = v.begin(); it != v.end(); ++it) {
             const std::string at = where + "/" + escape_pointer_token(it.key());
-            if (lib_.symbols_.count(it.key()))
+            if (symbols_.count(it.key()))
                 fail(at, "symbol \"" + it.key() + "\" is already defined in " + origin_.at(it.key()));
+            if (auto in = index_.find(it.key()); in != index_.end() && files_[in->second].name != file_)
+                fail(at, "symbol \"" + it.key() + "\" is already defined in " + files_[in->second].name);
             Symbol sym = symbol(it.key(), it.value(), at);
             origin_[it.key()] = file_;
-            lib_.symbols_.emplace(it.key(), std::move(sym));
+            index_.erase(it.key());
+            symbols_.emplace(it.key(), std::move(sym));
+            fresh_.push_back(it.key());
         }
     }
 
@@ -337,10 +545,10 @@ private:
                                                                                        std::vector<std::string>& path) {
             state[name] = 1;
             path.push_back(name);
-            const Symbol& sym = lib_.symbols_.at(name);
+            const Symbol& sym = symbols_.at(name);
             for (std::size_t i = 0; i < sym.placements.size(); ++i) {
                 const auto& child = sym.placements[i].symbol;
-                if (child.empty()) continue;
+                if (child.empty() || !symbols_.count(child)) continue;
                 if (state[child] == 1) {
                     std::string chain;
                     for (const auto& n : path) chain += n + " > ";
@@ -353,39 +561,48 @@ private:
             path.pop_back();
             state[name] = 2;
         };
-        for (const auto& [name, sym] : lib_.symbols_) {
+        for (const auto& [name, sym] : symbols_) {
             std::vector<std::string> path;
             if (state[name] == 0) visit(name, path);
         }
     }
 
-    Library& lib_;
     std::filesystem::path app_dir_;
     std::string file_;
     std::map<std::string, std::string> origin_;  // symbol -> file that defines it
+    std::vector<File> files_;                    // the included files, in order
+    std::map<std::string, std::size_t> index_;   // symbol of a file not read yet -> that file
+    std::vector<std::string> fresh_;             // read, their placements not yet checked
 };
 
+Library::Library(std::unique_ptr<Loader> loader) : loader_(std::move(loader)) {}
+Library::Library(Library&&) noexcept = default;
+Library& Library::operator=(Library&&) noexcept = default;
+Library::~Library() = default;
+
 Library Library::from_json(std::string_view text, const std::string& file, const std::filesystem::path& app_dir) {
-    Library lib;
-    Loader loader(lib, app_dir);
-    loader.top_file_ = file;
-    loader.document(text, file, true);
-    loader.check_all();
-    return lib;
+    auto loader = std::make_unique<Loader>(app_dir);
+    loader->top(text, file);
+    return Library(std::move(loader));
 }
 
 Library Library::load(const std::filesystem::path& app_dir) {
     const auto path = app_dir / "content" / "book.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path.string() + ": cannot read the content");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return from_json(ss.str(), "content/book.json", app_dir);
+    bool ok = false;
+    const std::string text = read_file(path, ok);
+    if (!ok) throw ContentError(path.string() + ": cannot read the content");
+    return from_json(text, "content/book.json", app_dir);
 }
 
-const Symbol* Library::find(const std::string& name) const {
-    auto it = symbols_.find(name);
-    return it == symbols_.end() ? nullptr : &it->second;
+const Symbol* Library::find(const std::string& name) const { return loader_->find(name); }
+
+const std::map<std::string, Symbol>& Library::symbols() const {
+    loader_->load_all();
+    return loader_->symbols_;
 }
+
+void Library::load_all() const { loader_->load_all(); }
+
+const StageInfo& Library::stage() const { return loader_->stage_; }
 
 }  // namespace platform

@@ -193,3 +193,87 @@ TEST(Library, IncludedFilesAreNamedInTheirOwnErrorsAndMayNotLeaveTheContentFolde
     fs::remove(app.path / "content/shell.json");
     EXPECT_EQ(error_of(top, app.path), "fixture.json: /include/0: cannot read \"shell.json\"");
 }
+
+// Start-up reads the top document and what the root screen is made of; any other file is
+// read, with every check, when one of its symbols is first wanted (a unit when it opens).
+// What start-up cannot skip (a file that is not a document, a name defined twice, an unknown
+// key at the top) is still found at start.
+TEST(Library, AFileNotNeededAtStartIsReadAndCheckedWhenItsSymbolIsFirstWanted) {
+    TempDir app;
+    app.write("content/book.json",
+              R"({"stage": {"root": "Root"}, "include": ["shell.json", "unit.json", "pages.json"],)"
+              R"( "symbols": {"Root": {"placements": [{"symbol": "Menu"}]}, "Box": {}}})");
+    app.write("content/shell.json", R"({"symbols": {"Menu": {"placements": [{"symbol": "Box"}]}}})");
+    app.write("content/pages.json",
+              R"({"symbols": {"Page": {"frames": 2, "placements": [{"symbol": "Box", "frames": 2}]}}})");
+    const std::string good_unit =
+        R"({"symbols": {"Unit": {"placements": [{"symbol": "Page", "name": "p"}]}, "Caf\u00e9": {}}})";
+
+    app.write("content/unit.json", good_unit);
+    {
+        const Library lib = Library::load(app.path);
+        const Symbol* unit = lib.find("Unit");
+        ASSERT_NE(unit, nullptr);
+        ASSERT_EQ(unit->placements.size(), 1u);
+        const Symbol* page = lib.find(unit->placements[0].symbol);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->frames, 2);
+        EXPECT_EQ(lib.find("Unit"), unit) << "a symbol found once stays put";
+        EXPECT_NE(lib.find("Caf\xc3\xa9"), nullptr) << "a name written with an escape";
+        EXPECT_EQ(lib.find("Nothing"), nullptr);
+        EXPECT_EQ(lib.symbols().size(), 6u);
+    }
+
+    struct Row {
+        const char* what;
+        std::string unit;
+        std::string pages;
+        const char* says;
+        bool at_start;  // found by the load itself, not only once "Unit" is wanted
+    };
+    const std::string good_pages = R"({"symbols": {"Page": {}}})";
+    const Row rows[] = {
+        {"unknown key of a symbol", R"({"symbols": {"Unit": {"frame": 2}}})", good_pages,
+         "content/unit.json: /symbols/Unit/frame: unknown key \"frame\"", false},
+        {"bad frame range", R"({"symbols": {"Unit": {"placements": [{"symbol": "Page", "frames": [1, 4]}]}}})",
+         good_pages, "content/unit.json: /symbols/Unit/placements/0/frames: bad frame range 1..4", false},
+        {"unknown symbol", R"({"symbols": {"Unit": {"placements": [{"symbol": "Gone"}]}}})", good_pages,
+         "content/unit.json: /symbols/Unit/placements/0/symbol: unknown symbol \"Gone\"", false},
+        {"error in a file the wanted one leads to", good_unit, R"({"symbols": {"Page": {"stops": [3]}}})",
+         "content/pages.json: /symbols/Page/stops/0: frame 3 is outside 1..1", false},
+        {"a symbol that holds itself across two files", good_unit,
+         R"({"symbols": {"Page": {"placements": [{"symbol": "Unit"}]}}})", "holds itself", false},
+        {"malformed file", R"({"symbols": {"Unit": )", good_pages, "content/unit.json: malformed JSON", true},
+        {"a symbol defined twice", R"({"symbols": {"Unit": {}, "Menu": {}}})", good_pages,
+         "content/unit.json: /symbols/Menu: symbol \"Menu\" is already defined in content/shell.json", true},
+        {"unknown key at the top", R"({"symbols": {"Unit": {}}, "stage": {}})", good_pages,
+         "content/unit.json: /stage: unknown key \"stage\"", true},
+    };
+    const auto error_of_load = [&](auto&& step) -> std::string {
+        try {
+            step();
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        app.write("content/unit.json", row.unit);
+        app.write("content/pages.json", row.pages);
+        const std::string at_load = error_of_load([&] { Library::load(app.path); });
+        if (row.at_start) {
+            EXPECT_EQ(at_load.rfind(row.says, 0), 0u) << "got: " << at_load;
+            continue;
+        }
+        EXPECT_EQ(at_load, "(loaded)");
+        const Library lib = Library::load(app.path);
+        EXPECT_NE(lib.find("Menu"), nullptr) << "the root screen's own files are read";
+        const std::string wanted = error_of_load([&] { lib.find("Unit"); });
+        EXPECT_NE(wanted.find(row.says), std::string::npos) << "got: " << wanted;
+        EXPECT_EQ(wanted.rfind("content/", 0), 0u) << "got: " << wanted;
+        // The same error where everything is read at once, as the content checks do.
+        const std::string all = error_of_load([&] { Library::load(app.path).load_all(); });
+        EXPECT_NE(all.find(row.says), std::string::npos) << "got: " << all;
+    }
+}

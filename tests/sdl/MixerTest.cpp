@@ -7,6 +7,8 @@
 #include <fstream>
 #include <numbers>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "ToneFiles.h"
@@ -340,3 +342,51 @@ TEST(Mixer, ConvertsEveryFileToTheDeviceRateAndChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Times the mixer's decoder thread has gone to sleep and been woken since it started.
+long decoder_wakes() {
+    long wakes = -1;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "decoder") continue;
+        EXPECT_EQ(wakes, -1) << "more than one decoder thread";
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) wakes = std::stol(line.substr(24));
+    }
+    return wakes;
+}
+
+}  // namespace
+
+TEST(Mixer, ANarrationWakesItsDecoderOnlyWhenItRunsLowAndPlaysWithoutAGap) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRate = 48000;
+    constexpr std::size_t kBlock = 1024;  // what an audio device asks for at a time
+    constexpr double kSeconds = 3.0;
+    Mixer mixer(kRate);
+    const long before = decoder_wakes();
+    ASSERT_GE(before, 0) << "no decoder thread";
+    ASSERT_TRUE(mixer.play(mixer.open(narration())));
+
+    // Mixed in real time, as the audio callback would, with nobody waiting for the decoder.
+    std::vector<float> out(static_cast<std::size_t>(kSeconds * kRate) * 2);
+    const auto start = Clock::now();
+    for (std::size_t done = 0; done < out.size() / 2; done += kBlock) {
+        std::this_thread::sleep_until(start + std::chrono::microseconds(done * 1000000 / kRate));
+        mixer.mix(out.data() + done * 2, static_cast<int>(std::min(kBlock, out.size() / 2 - done)));
+    }
+    const long wakes = decoder_wakes() - before;
+
+    // A quarter of a second of sound per wake, give or take; a decoder on a 20 ms clock
+    // would wake 150 times.
+    EXPECT_LE(wakes, 30) << "decoder woke " << wakes << " times in " << kSeconds << " s";
+    const Heard heard = listen(out, kRate);
+    EXPECT_NEAR(heard.seconds, kSeconds, 0.01) << "the sound broke off or started late";
+    EXPECT_LT(heard.largest_step, 0.1f) << "a gap or a click";
+    EXPECT_NEAR(heard.left_hertz, ToneFiles::kLeftHertz, 5);
+}

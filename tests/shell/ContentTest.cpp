@@ -203,3 +203,16 @@ TEST_F(ContentTest, SoundListHoldsEverySoundTheBookOpens) {
 }
 
 }  // namespace
+
+// The program reads a unit's files only when the unit opens; here every file of the book is
+// read and checked (symbols, frame ranges, references across files, symbols that hold
+// themselves), so that a fault in any of them fails the tests rather than a user's click.
+TEST(BookContent, EveryFilePassesEveryCheck) {
+    try {
+        const auto library = platform::Library::load(COMPANION_SOURCE_DIR);
+        library.load_all();
+        EXPECT_GT(library.symbols().size(), 300u) << "the whole book, not the part read at start";
+    } catch (const platform::ContentError& e) {
+        ADD_FAILURE() << e.what();
+    }
+}

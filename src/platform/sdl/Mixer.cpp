@@ -126,6 +126,7 @@ void Mixer::mix_voice(Voice& voice, float* out, std::size_t frames) {
         // not a decoder running late (which is heard as a gap, never as an end).
         const bool decoded_all = voice.stream->decoded_all();
         finished = voice.stream->add_into(out, frames) < frames && decoded_all;
+        if (voice.stream->running_low()) feeder_.wake();
     }
     if (finished) {
         // Not over a stop from the controlling side, which owns the voice from then on.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/sdl/X11Session.h"
 
@@ -27,6 +29,23 @@ bool drawn_by_cpu(SDL_Renderer* renderer) {
     const auto* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
     return name &&
            (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software Rasterizer"));
+}
+
+// Whether the folder (/dev/dri on Linux) holds a GPU render node.
+bool gpu_render_node(const std::filesystem::path& dri) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dri, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+// Whether a GPU renderer is worth trying: one asked for by name (any but "software"), or
+// else a GPU render node in /dev/dri. Without one, an accelerated renderer could only be
+// OpenGL drawn by the CPU, which drawn_by_cpu() would turn down after paying for it.
+bool gpu_wanted() {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (chosen && *chosen) return std::strcmp(chosen, "software") != 0;
+    return gpu_render_node("/dev/dri");
 }
 
 }  // namespace
@@ -57,8 +76,12 @@ SdlWindow::SdlWindow(const std::string& title, double stage_w, double stage_h) :
         h = std::max(1, static_cast<int>(stage_h * fit));
     }
     const Uint32 flags = SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               flags | SDL_WINDOW_OPENGL);
+    // The GPU is tried only where there can be one; elsewhere the window is made without
+    // OpenGL, so the GL stack (and the CPU rasteriser it would fall back to) is never loaded.
+    const bool try_gpu = gpu_wanted();
+    if (try_gpu)
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   flags | SDL_WINDOW_OPENGL);
     if (!window_)
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
@@ -66,11 +89,13 @@ SdlWindow::SdlWindow(const std::string& title, double stage_w, double stage_h) :
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(msg);
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (renderer_ && !(chosen && *chosen) && drawn_by_cpu(renderer_)) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
+    if (try_gpu) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (renderer_ && !(chosen && *chosen) && drawn_by_cpu(renderer_)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {

@@ -13,9 +13,11 @@ struct SDL_Cursor;
 
 namespace platform {
 
-// The desktop window and its renderer. The window is made for an accelerated renderer
-// from the start (so SDL need not rebuild it), and falls back to the software renderer
-// where there is none. Throws std::runtime_error with SDL's message when no window opens.
+// The desktop window and its renderer. Where a GPU can be there (a render node, or a GPU
+// renderer asked for by name), the window is made for an accelerated renderer from the
+// start (so SDL need not rebuild it); elsewhere, and where that renderer would itself be
+// drawn by the CPU, it gets SDL's software renderer. Throws std::runtime_error with SDL's
+// message when no window opens.
 class SdlWindow : public WindowService {
 public:
     SdlWindow(const std::string& title, double stage_w, double stage_h);

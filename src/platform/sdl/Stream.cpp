@@ -23,12 +23,21 @@ Stream::Stream(std::unique_ptr<Mp3Decoder> decoder, int device_rate)
     : decoder_(std::move(decoder)), resampler_(decoder_->rate(), device_rate), source_rate_(decoder_->rate()),
       decoded_(kReadFrames * 2), largest_conversion_(Resampler(kLowestFileRate, device_rate).max_output(kReadFrames)),
       // Half a second ahead, plus room for one read so that half a second is kept after a read.
-      ring_(static_cast<std::size_t>(device_rate) / 2 + largest_conversion_) {
+      ring_(static_cast<std::size_t>(device_rate) / 2 + largest_conversion_),
+      // A quarter of a second left: the decoder, woken then, has that long to catch up.
+      low_mark_(static_cast<std::size_t>(device_rate) / 4) {
     converted_.reserve(largest_conversion_ * 2);
+}
+
+bool Stream::running_low() {
+    if (decoded_all_.load(std::memory_order_acquire) || ring_.buffered() >= low_mark_) return false;
+    return !low_told_.exchange(true, std::memory_order_acq_rel);
 }
 
 void Stream::top_up(std::size_t frames) {
     if (decoded_all_.load(std::memory_order_relaxed)) return;
+    // Cleared before decoding: a fall below the mark from here on is told again.
+    low_told_.store(false, std::memory_order_release);
     frames = std::min(frames, ring_.capacity());
     while (ring_.buffered() < frames && ring_.room() >= largest_conversion_) {
         converted_.clear();

@@ -28,6 +28,9 @@ public:
 
     // Audio side: adds up to count frames onto out; returns how many there were.
     std::size_t add_into(float* out, std::size_t count) { return ring_.add_into(out, count); }
+    // Audio side: true once when the ring has fallen below its low mark with more of the file
+    // still to decode; again only after the decoder has topped it up since.
+    bool running_low();
     // True once the decoder has put the file's last frame into the ring.
     bool decoded_all() const { return decoded_all_.load(std::memory_order_acquire); }
     std::size_t buffered() const { return ring_.buffered(); }
@@ -42,7 +45,9 @@ private:
     std::vector<float> converted_;  // the same at the device rate
     std::size_t largest_conversion_;
     FrameRing ring_;
+    std::size_t low_mark_;
     std::atomic<bool> decoded_all_{false};
+    std::atomic<bool> low_told_{false};
 };
 
 }  // namespace platform

@@ -1,26 +1,22 @@
 #include "platform/sdl/StreamFeeder.h"
 
-#include <chrono>
+#include <pthread.h>
 
 #include "platform/sdl/Stream.h"
 
 namespace platform {
 
-namespace {
-
-// How often streams are looked at: far shorter than the half second each holds ahead.
-constexpr std::chrono::milliseconds kRoundGap{20};
-
-}  // namespace
-
-StreamFeeder::StreamFeeder() : thread_([this] { run(); }) {}
+StreamFeeder::StreamFeeder() : thread_([this] { run(); }) {
+    // Named, so that it can be told apart where threads are listed (top -H, /proc).
+    pthread_setname_np(thread_.native_handle(), "decoder");
+}
 
 StreamFeeder::~StreamFeeder() {
     {
         std::lock_guard lock(mutex_);
         quitting_ = true;
     }
-    wake_.notify_all();
+    wake();
     thread_.join();
 }
 
@@ -28,23 +24,28 @@ void StreamFeeder::add(const std::shared_ptr<Stream>& stream) {
     {
         std::lock_guard lock(mutex_);
         streams_.push_back(stream);
-        woken_ = true;
     }
-    wake_.notify_all();
+    wake();
+}
+
+void StreamFeeder::wake() {
+    calls_.fetch_add(1, std::memory_order_release);
+    calls_.notify_one();
 }
 
 void StreamFeeder::wait_until_fed() {
     std::unique_lock lock(mutex_);
     // A round under way may have passed some streams already; the one after it has not.
     const std::uint64_t target = rounds_ + (in_round_ ? 2 : 1);
-    woken_ = true;
-    wake_.notify_all();
+    wake();
     fed_.wait(lock, [&] { return rounds_ >= target || quitting_; });
 }
 
 void StreamFeeder::run() {
     std::unique_lock lock(mutex_);
     while (!quitting_) {
+        // Read before the round: a call from here on makes the wait below return at once.
+        const std::uint32_t seen = calls_.load(std::memory_order_acquire);
         in_round_ = true;
         // Only this thread removes streams and add() appends, so this round's streams stay
         // the first ones in the list while it is unlocked.
@@ -68,12 +69,10 @@ void StreamFeeder::run() {
         in_round_ = false;
         fed_.notify_all();
 
-        const auto called = [&] { return woken_ || quitting_; };
-        if (streams_.empty())
-            wake_.wait(lock, called);
-        else
-            wake_.wait_for(lock, kRoundGap, called);
-        woken_ = false;
+        if (quitting_) break;
+        lock.unlock();
+        calls_.wait(seen, std::memory_order_acquire);
+        lock.lock();
     }
 }
 

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The real program on a virtual screen with no GPU: once the intro has played it holds no
+# OpenGL stack (where the machine has no GPU render node), a handful of threads and at most
+# 50 MB resident, and at most 60 MB while every page of every unit is turned. A unit's files
+# are read when the unit opens: a fault in one lets the program start and, when that unit
+# opens, ends it with status 2 and one line naming the file and the place.
+#
+#   footprint_test.sh COMPANION CLIP_LOCATOR APP_DIR
+set -uo pipefail
+
+companion=${1:?usage: footprint_test.sh COMPANION CLIP_LOCATOR APP_DIR}
+locator=${2:?}
+app_dir=${3:?}
+screen_w=1920 screen_h=1080
+rest_limit_kb=$((50 * 1024))
+unit_limit_kb=$((60 * 1024))
+thread_limit=8
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+note() { echo "-- $*"; }
+alive() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=""
+for n in $(seq 141 180); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
+Xvfb "$display" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; exit 1; }
+
+# Where a stage point lies on the screen, for the program's window (letterboxed).
+window_geometry() {
+    local window
+    window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n 1)
+    eval "$(xdotool getwindowgeometry --shell "$window")"   # WINDOW X Y WIDTH HEIGHT
+}
+screen_pos() {
+    python3 -c "
+s = min($WIDTH / $stage_w, $HEIGHT / $stage_h)
+ox, oy = ($WIDTH - round($stage_w * s)) // 2, ($HEIGHT - round($stage_h * s)) // 2
+print(round($X + ox + $1 * s), round($Y + oy + $2 * s))"
+}
+click_stage() {
+    local x y
+    read -r x y < <(screen_pos "$1" "$2")
+    xdotool mousemove "$x" "$y" click 1
+}
+locate() {
+    "$locator" "$@" || { echo "FAIL: cannot locate $2 in the content"; exit 1; }
+}
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$app_pid/status"; }
+
+read -r play_x play_y stage_w stage_h < <(locate "$app_dir" root/korbeni1MU43_1/play_btn 186)
+read -r home_x home_y _ _ < <(locate "$app_dir" root/MenuHost/Book_data0/home_btn 186 root/korbeni1MU43_1/play_btn \
+                                    frames=10 root/MenuHost/index/btn0)
+
+wait_for_window() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1 && return 0
+        alive "$app_pid" || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# ---- at rest after the intro, with a sound device (its output thrown away)
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$companion" >"$work/out.log" 2>"$work/err.log" &
+app_pid=$!
+wait_for_window || { echo "FAIL: no window appeared"; cat "$work/err.log"; exit 1; }
+sleep 8
+alive "$app_pid" || { echo "FAIL: the program ended"; cat "$work/err.log"; exit 1; }
+rss=$(rss_kb)
+threads=$(awk '/^Threads:/ {print $2}' "/proc/$app_pid/status")
+gl=$(awk '{print $6}' "/proc/$app_pid/maps" | grep -E 'libGL|libEGL|libLLVM|_dri\.so|libgallium' | sort -u)
+note "at rest: ${rss} kB resident, ${threads} threads"
+if compgen -G "/dev/dri/renderD*" >/dev/null; then
+    note "this machine has a GPU render node: the OpenGL check does not apply"
+else
+    [ -z "$gl" ] || fail "the OpenGL stack is loaded on a machine with no GPU: $(echo "$gl" | xargs -n1 basename | tr '\n' ' ')"
+fi
+[ "$rss" -le "$rest_limit_kb" ] || fail "${rss} kB resident at rest, more than ${rest_limit_kb} kB"
+[ "$threads" -le "$thread_limit" ] || fail "${threads} threads at rest, more than ${thread_limit}"
+
+# ---- every page of every unit, turned briskly
+window_geometry
+click_stage "$play_x" "$play_y"
+sleep 1
+peak=0 peak_where=""
+for unit in 5 6 7 8 9; do
+    read -r btn_x btn_y _ _ < <(locate "$app_dir" "root/MenuHost/index/btn$((unit - 5))" 186 root/korbeni1MU43_1/play_btn)
+    read -r next_x next_y _ _ < <(locate "$app_dir" "root/MenuHost/Book_data0/Unit${unit}_A/next_mc" 186 \
+                                        root/korbeni1MU43_1/play_btn frames=10 "root/MenuHost/index/btn$((unit - 5))")
+    click_stage "$btn_x" "$btn_y"
+    sleep 0.5
+    read -r nx ny < <(screen_pos "$next_x" "$next_y")
+    for page in $(seq 26); do   # the longest unit has 26 pages
+        xdotool mousemove "$nx" "$ny" click 1
+        sleep 0.08
+        alive "$app_pid" || { echo "FAIL: the program ended in unit $unit"; cat "$work/err.log"; exit 1; }
+        rss=$(rss_kb)
+        [ "$rss" -gt "$peak" ] && { peak=$rss; peak_where="unit $unit, page $((page + 1))"; }
+    done
+    click_stage "$home_x" "$home_y"
+    sleep 0.5
+done
+note "inside the units: at most ${peak} kB resident ($peak_where)"
+[ "$peak" -le "$unit_limit_kb" ] || fail "${peak} kB resident inside a unit ($peak_where), more than ${unit_limit_kb} kB"
+kill -TERM "$app_pid"; wait "$app_pid"; app_pid=""
+
+# ---- a fault in a unit's file shows when that unit opens
+broken="$work/app"
+mkdir -p "$broken/bin"
+cp -r "$app_dir/content" "$broken/content"
+cp "$companion" "$broken/bin/companion"
+python3 - "$broken/content/unit5.json" <<'EOF'
+import json, sys
+path = sys.argv[1]
+with open(path) as f:
+    doc = json.load(f)
+doc["symbols"]["Unit5_A"]["colour"] = "#000000"
+with open(path, "w") as f:
+    json.dump(doc, f)
+EOF
+read -r btn_x btn_y _ _ < <(locate "$broken" root/MenuHost/index/btn0 186 root/korbeni1MU43_1/play_btn)
+# No sound is listened to here; the dummy device says nothing on stderr, which is checked.
+SDL_AUDIODRIVER=dummy "$broken/bin/companion" >"$work/out2.log" 2>"$work/err2.log" &
+app_pid=$!
+wait_for_window || { echo "FAIL: with a fault in unit5.json the program did not start"; cat "$work/err2.log"; exit 1; }
+sleep 8
+alive "$app_pid" || { echo "FAIL: the program ended before the unit opened"; cat "$work/err2.log"; exit 1; }
+window_geometry
+click_stage "$play_x" "$play_y"
+sleep 1
+alive "$app_pid" || fail "the program ended before the unit was opened"
+click_stage "$btn_x" "$btn_y"
+status=""
+for _ in $(seq 50); do
+    if ! alive "$app_pid"; then wait "$app_pid"; status=$?; break; fi
+    sleep 0.1
+done
+if [ -z "$status" ]; then
+    fail "opening the faulty unit did not end the program"
+else
+    app_pid=""
+    expected='companion: content/unit5.json: /symbols/Unit5_A/colour: unknown key "colour"'
+    [ "$status" -eq 2 ] || fail "exit status $status after opening the faulty unit, not 2"
+    [ "$(cat "$work/err2.log")" = "$expected" ] ||
+        fail "the message was not the one line naming the file and place: $(cat "$work/err2.log")"
+    note "opening the faulty unit: status $status, $(cat "$work/err2.log")"
+fi
+
+[ "$failures" -eq 0 ] && echo "footprint test passed" || echo "footprint test: $failures failure(s)"
+[ "$failures" -eq 0 ]
