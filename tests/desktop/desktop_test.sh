@@ -17,38 +17,9 @@ artefacts=${4:?}
 audio_mode=${DESKTOP_AUDIO_CHECK:-auto}
 screen_w=1440 screen_h=1080   # 4:3, so the 16:9 stage is letterboxed in full screen
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-note() { echo "-- $*"; }
-# Running and not yet a zombie: kill -0 would also answer for a child that has ended.
-alive() {
-    local state
-    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
-    [ -n "$state" ] && [ "$state" != Z ]
-}
-
-work=$(mktemp -d)
-xvfb_pid="" app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/virtual_screen.sh"
 mkdir -p "$artefacts"
-
-# ---- a virtual screen on a free display
-display=""
-for n in $(seq 99 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
-Xvfb "$display" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-note "Xvfb on $display, ${screen_w}x${screen_h}"
+start_virtual_screen "$screen_w" "$screen_h" 99 140
 
 # ---- where the exit button lies on the stage
 read -r btn_x btn_y stage_w stage_h < <("$locator" "$app_dir" root/exit_btn) ||

@@ -1,0 +1,41 @@
+# Sourced by the desktop tests: failure counting, a work folder, and a virtual X screen
+# on a free display, all ended on exit together with the program under test.
+#
+#   start_virtual_screen WIDTH HEIGHT FIRST_DISPLAY LAST_DISPLAY
+#
+# sets display, DISPLAY and xvfb_pid; the caller puts the program's process id in app_pid.
+# Tests that run side by side take display ranges of their own.
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+note() { echo "-- $*"; }
+# Running and not yet a zombie: kill -0 would also answer for a child that has ended.
+alive() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_virtual_screen() {
+    local w=$1 h=$2 n
+    display=""
+    for n in $(seq "$3" "$4"); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+    done
+    [ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
+    Xvfb "$display" -screen 0 "${w}x${h}x24" -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=$display
+    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+    xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+    note "Xvfb on $display, ${w}x${h}"
+}
