@@ -253,20 +253,15 @@ TEST_F(BookLayoutTest, TextsOnEveryScreenFitAndKeepClearOfControls) {
     tour.to_menu();
     check_screen_texts(tour, "menu");
     int screens = 0;
-    for (const auto& u : BookTour::units()) {
-        tour.open(u);
-        for (int f = 1; f <= tour.frames_of(u); ++f) {
-            tour.show_page(u, f);
-            check_screen_texts(tour, "unit " + std::to_string(u.number) + " page " + std::to_string(f));
-            check_word_cards(tour, "unit " + std::to_string(u.number) + " page " + std::to_string(f));
+    tour.each_page([&](const BookTour::Unit& u, int f) {
+        check_screen_texts(tour, BookTour::where(u, f));
+        check_word_cards(tour, BookTour::where(u, f));
+        ++screens;
+        if (tour.open_popup(u)) {
+            check_screen_texts(tour, BookTour::where(u, f) + " popup");
             ++screens;
-            if (tour.open_popup(u)) {
-                check_screen_texts(tour, "unit " + std::to_string(u.number) + " page " + std::to_string(f) + " popup");
-                ++screens;
-            }
         }
-        tour.home();
-    }
+    });
     EXPECT_GT(screens, 140);
     expect_no_faults();
 }
@@ -353,35 +348,30 @@ TEST_F(BookLayoutTest, EveryExerciseKeepsOneFrame) {
     tour.to_menu();
     std::map<std::string, std::set<std::tuple<double, double, double, double>>> places;
     int exercises = 0;
-    for (const auto& u : BookTour::units()) {
-        tour.open(u);
-        for (int f = 1; f <= tour.frames_of(u); ++f) {
-            tour.show_page(u, f);
-            Clip* ex = tour.exercise(u);
-            if (!ex) continue;
-            ++exercises;
-            const std::string where = "unit " + std::to_string(u.number) + " page " + std::to_string(f);
-            for (const char* name : {"checkBtn", "againBtn", "read0"})
-                if (Clip* c = ex->child(name)) {
-                    if (std::string(name) == "read0" && c->symbol_name() != "QuestionButton") continue;
-                    const Rect b = c->stage_bounds();
-                    places[name].insert({b.x, b.y, b.w, b.h});
-                }
-            Clip* check = ex->child("checkBtn");
-            Clip* again = ex->child("againBtn");
-            if (!check || !again)
-                fault(where, "no Check or no Again");
-            else if (check->stage_bounds().x >= again->stage_bounds().x)
-                fault(where, "Again stands before Check");
-            for (std::size_t i = 0; i < ex->num_children(); ++i) {
-                const Clip& c = *ex->child_at(i);
-                const Rect b = c.stage_bounds();
-                if (c.graphic().kind == GraphicKind::Rect && b.w > 900 && b.h > 300)
-                    fault(where, "a card inside the page's card");
+    tour.each_page([&](const BookTour::Unit& u, int f) {
+        Clip* ex = tour.exercise(u);
+        if (!ex) return;
+        ++exercises;
+        const std::string where = BookTour::where(u, f);
+        for (const char* name : {"checkBtn", "againBtn", "read0"})
+            if (Clip* c = ex->child(name)) {
+                if (std::string(name) == "read0" && c->symbol_name() != "QuestionButton") continue;
+                const Rect b = c->stage_bounds();
+                places[name].insert({b.x, b.y, b.w, b.h});
             }
+        Clip* check = ex->child("checkBtn");
+        Clip* again = ex->child("againBtn");
+        if (!check || !again)
+            fault(where, "no Check or no Again");
+        else if (check->stage_bounds().x >= again->stage_bounds().x)
+            fault(where, "Again stands before Check");
+        for (std::size_t i = 0; i < ex->num_children(); ++i) {
+            const Clip& c = *ex->child_at(i);
+            const Rect b = c.stage_bounds();
+            if (c.graphic().kind == GraphicKind::Rect && b.w > 900 && b.h > 300)
+                fault(where, "a card inside the page's card");
         }
-        tour.home();
-    }
+    });
     EXPECT_EQ(exercises, 33);
     for (const auto& [name, rects] : places)
         EXPECT_EQ(rects.size(), 1u) << name << " stands in " << rects.size() << " places";
@@ -395,30 +385,25 @@ TEST_F(BookLayoutTest, PlacedItemsCoverTheirCells) {
     BookTour tour(COMPANION_SOURCE_DIR);
     tour.to_menu();
     int checked = 0;
-    for (const auto& u : BookTour::units()) {
-        tour.open(u);
-        for (int f = 1; f <= tour.frames_of(u); ++f) {
-            tour.show_page(u, f);
-            Clip* ex = tour.exercise(u);
-            if (!ex) continue;
-            std::vector<const Clip*> items, cells;
-            for (std::size_t i = 0; i < ex->num_children(); ++i) {
-                const Clip* c = ex->child_at(i);
-                if (c->symbol_name().find("_item") != std::string::npos) items.push_back(c);
-                if (c->symbol_name().find("_cell") != std::string::npos) cells.push_back(c);
-            }
-            for (const Clip* item : items)
-                for (const Clip* cell : cells) {
-                    ++checked;
-                    if (item->width() != cell->width() || item->height() != cell->height())
-                        fault("unit " + std::to_string(u.number) + " page " + std::to_string(f),
-                              item->name() + " is " + std::to_string(item->width()) + " x " +
-                                  std::to_string(item->height()) + ", its cell " + cell->name() + " " +
-                                  std::to_string(cell->width()) + " x " + std::to_string(cell->height()));
-                }
+    tour.each_page([&](const BookTour::Unit& u, int f) {
+        Clip* ex = tour.exercise(u);
+        if (!ex) return;
+        std::vector<const Clip*> items, cells;
+        for (std::size_t i = 0; i < ex->num_children(); ++i) {
+            const Clip* c = ex->child_at(i);
+            if (c->symbol_name().find("_item") != std::string::npos) items.push_back(c);
+            if (c->symbol_name().find("_cell") != std::string::npos) cells.push_back(c);
         }
-        tour.home();
-    }
+        for (const Clip* item : items)
+            for (const Clip* cell : cells) {
+                ++checked;
+                if (item->width() != cell->width() || item->height() != cell->height())
+                    fault(BookTour::where(u, f), item->name() + " is " + std::to_string(item->width()) + " x " +
+                                                     std::to_string(item->height()) + ", its cell " + cell->name() +
+                                                     " " + std::to_string(cell->width()) + " x " +
+                                                     std::to_string(cell->height()));
+            }
+    });
     EXPECT_GT(checked, 100) << "the grid drops and the group sort were found";
     expect_no_faults();
 }
@@ -429,26 +414,20 @@ TEST_F(BookLayoutTest, PopupsLeaveTheItemsInSight) {
     BookTour tour(COMPANION_SOURCE_DIR);
     tour.to_menu();
     int popups = 0;
-    for (const auto& u : BookTour::units()) {
-        tour.open(u);
-        for (int f = 1; f <= tour.frames_of(u); ++f) {
-            tour.show_page(u, f);
-            if (!tour.exercise(u) || !tour.open_popup(u)) continue;
-            ++popups;
-            Clip* ex = tour.exercise(u);
-            const Clip* popup = ex->child_at(ex->num_children() - 1);
-            const Rect art = popup->stage_bounds();
-            for (std::size_t i = 0; i + 1 < ex->num_children(); ++i) {
-                const Clip& c = *ex->child_at(i);
-                const std::string& n = c.name();
-                const bool item = n.rfind("drag", 0) == 0 || n.rfind("drop", 0) == 0 || n.rfind("ch", 0) == 0;
-                if (item && overlap(art, c.stage_bounds()))
-                    fault("unit " + std::to_string(u.number) + " page " + std::to_string(f),
-                          popup->symbol_name() + " covers " + n);
-            }
+    tour.each_page([&](const BookTour::Unit& u, int f) {
+        if (!tour.exercise(u) || !tour.open_popup(u)) return;
+        ++popups;
+        Clip* ex = tour.exercise(u);
+        const Clip* popup = ex->child_at(ex->num_children() - 1);
+        const Rect art = popup->stage_bounds();
+        for (std::size_t i = 0; i + 1 < ex->num_children(); ++i) {
+            const Clip& c = *ex->child_at(i);
+            const std::string& n = c.name();
+            const bool item = n.rfind("drag", 0) == 0 || n.rfind("drop", 0) == 0 || n.rfind("ch", 0) == 0;
+            if (item && overlap(art, c.stage_bounds()))
+                fault(BookTour::where(u, f), popup->symbol_name() + " covers " + n);
         }
-        tour.home();
-    }
+    });
     EXPECT_EQ(popups, 33);
     expect_no_faults();
 }

@@ -85,6 +85,22 @@ public:
         settle();
     }
 
+    // Every page of every unit in turn, from the menu and back to it: each unit opened,
+    // each of its pages shown, `fn` called on it, then home.
+    void each_page(const std::function<void(const Unit&, int frame)>& fn) {
+        for (const Unit& u : units()) {
+            open(u);
+            for (int f = 1; f <= frames_of(u); ++f) {
+                show_page(u, f);
+                fn(u, f);
+            }
+            home();
+        }
+    }
+    static std::string where(const Unit& u, int frame) {
+        return "unit " + std::to_string(u.number) + " page " + std::to_string(frame);
+    }
+
     // The exercise on the pager's current frame, if there is one.
     platform::Clip* exercise(const Unit& u) { return at(pager_path(u)).child("exercise"); }
 

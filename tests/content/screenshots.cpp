@@ -94,16 +94,11 @@ int main(int argc, char** argv) {
         tour.h().click("root/Exit_mov/no_mc");
         tour.pointer_away();
         tour.settle();
-        for (const auto& u : BookTour::units()) {
-            tour.open(u);
-            for (int f = 1; f <= tour.frames_of(u); ++f) {
-                tour.show_page(u, f);
-                const std::string name = "unit" + std::to_string(u.number) + "_page" + two(f);
-                camera.shoot(stage, name);
-                if (tour.open_popup(u)) camera.shoot(stage, name + "_popup");
-            }
-            tour.home();
-        }
+        tour.each_page([&](const BookTour::Unit& u, int f) {
+            const std::string name = "unit" + std::to_string(u.number) + "_page" + two(f);
+            camera.shoot(stage, name);
+            if (tour.open_popup(u)) camera.shoot(stage, name + "_popup");
+        });
         std::printf("%d screenshots\n", camera.written());
         return camera.blanks() ? 1 : 0;
     } catch (const std::exception& e) {
