@@ -111,18 +111,13 @@ fi
 
 # Waits up to 5 s for the program to end and checks a clean exit: status 0.
 expect_clean_exit() {
-    local how=$1 status=""
-    for _ in $(seq 50); do
-        if ! alive "$app_pid"; then wait "$app_pid"; status=$?; break; fi
-        sleep 0.1
-    done
-    if [ -z "$status" ]; then
+    local how=$1
+    if ! wait_for_exit; then
         fail "the program did not end within 5 s of $how"
-    else
-        app_pid=""
-        [ "$status" -eq 0 ] || fail "exit status $status after $how"
-        note "ended with status $status after $how"
+        return
     fi
+    [ "$ended_status" -eq 0 ] || fail "exit status $ended_status after $how"
+    note "ended with status $ended_status after $how"
 }
 
 # ---- the user quits: the exit button, then yes on the confirmation

@@ -124,15 +124,10 @@ click_stage "$play_x" "$play_y"
 sleep 1
 alive "$app_pid" || fail "the program ended before the unit was opened"
 click_stage "$btn_x" "$btn_y"
-status=""
-for _ in $(seq 50); do
-    if ! alive "$app_pid"; then wait "$app_pid"; status=$?; break; fi
-    sleep 0.1
-done
-if [ -z "$status" ]; then
+if ! wait_for_exit; then
     fail "opening the faulty unit did not end the program"
 else
-    app_pid=""
+    status=$ended_status
     expected='companion: content/unit5.json: /symbols/Unit5_A/colour: unknown key "colour"'
     [ "$status" -eq 2 ] || fail "exit status $status after opening the faulty unit, not 2"
     [ "$(cat "$work/err2.log")" = "$expected" ] ||

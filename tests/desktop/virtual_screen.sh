@@ -39,3 +39,19 @@ start_virtual_screen() {
     xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
     note "Xvfb on $display, ${w}x${h}"
 }
+
+# Waits up to 5 s for the program (app_pid) to end: true with its status in ended_status,
+# false while it still runs.
+wait_for_exit() {
+    ended_status=""
+    for _ in $(seq 50); do
+        if ! alive "$app_pid"; then
+            wait "$app_pid"
+            ended_status=$?
+            app_pid=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
