@@ -63,30 +63,30 @@ def _open():
     return _display
 
 
-def grab_raw(x, y, w, h):
-    """The rectangle's pixels as bytes, to compare one look with another."""
-    d = _open()
-    img = x11.XGetImage(d, x11.XDefaultRootWindow(d), x, y, w, h, ALL_PLANES, ZPIXMAP)
-    if not img:
-        sys.exit("screen_probe: cannot read the screen")
-    raw = ctypes.string_at(img.contents.data, img.contents.bytes_per_line * h)
-    x11.XDestroyImage(img)
-    return raw
-
-
-def grab(x, y, w, h):
-    """The rectangle as rows of 0xRRGGBB values (24- or 32-bit screens)."""
+def _read(x, y, w, h):
+    """The rectangle's pixels as bytes, with the image's bytes per line and per pixel."""
     d = _open()
     img = x11.XGetImage(d, x11.XDefaultRootWindow(d), x, y, w, h, ALL_PLANES, ZPIXMAP)
     if not img:
         sys.exit("screen_probe: cannot read the screen")
     im = img.contents
-    step = im.bits_per_pixel // 8
-    raw = ctypes.string_at(im.data, im.bytes_per_line * h)
+    line, step = im.bytes_per_line, im.bits_per_pixel // 8
+    raw = ctypes.string_at(im.data, line * h)
     x11.XDestroyImage(img)
+    return raw, line, step
+
+
+def grab_raw(x, y, w, h):
+    """The rectangle's pixels as bytes, to compare one look with another."""
+    return _read(x, y, w, h)[0]
+
+
+def grab(x, y, w, h):
+    """The rectangle as rows of 0xRRGGBB values (24- or 32-bit screens)."""
+    raw, bytes_per_line, step = _read(x, y, w, h)
     rows = []
     for r in range(h):
-        line = raw[r * im.bytes_per_line: r * im.bytes_per_line + w * step]
+        line = raw[r * bytes_per_line: r * bytes_per_line + w * step]
         rows.append([int.from_bytes(line[i * step: i * step + 3], "little") for i in range(w)])
     return rows
 
