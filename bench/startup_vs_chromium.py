@@ -22,19 +22,27 @@ RUNS = 7
 TIMEOUT_S = 30
 
 
+def time_until(done, proc, t0, ended, late):
+    """Milliseconds from t0 until done() holds; raises with ended() once proc has ended
+    short of it, or with late after TIMEOUT_S."""
+    while not done():
+        if proc.poll() is not None and not done():
+            raise RuntimeError(ended())
+        if time.monotonic() - t0 > TIMEOUT_S:
+            raise RuntimeError(late)
+        time.sleep(0.001)
+    return (time.monotonic() - t0) * 1000
+
+
 def program_start(screen, procs, companion, env):
     while screen.lit():  # the last run's window must be gone first
         time.sleep(0.01)
     t0 = time.monotonic()
     app = procs.start([companion], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        while not screen.lit():
-            if app.poll() is not None:
-                raise RuntimeError(f"{companion} ended with status {app.returncode} before its first frame")
-            if time.monotonic() - t0 > TIMEOUT_S:
-                raise RuntimeError(f"{companion} showed nothing within {TIMEOUT_S} s")
-            time.sleep(0.001)
-        return (time.monotonic() - t0) * 1000
+        return time_until(screen.lit, app, t0,
+                          lambda: f"{companion} ended with status {app.returncode} before its first frame",
+                          f"{companion} showed nothing within {TIMEOUT_S} s")
     finally:
         procs.end(app)
 
@@ -50,13 +58,9 @@ def chromium_start(procs, chromium, work, page, run):
     t0 = time.monotonic()
     browser = procs.start(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        while not (os.path.exists(shot) and os.path.getsize(shot) > 0):
-            if browser.poll() is not None and not os.path.exists(shot):
-                raise RuntimeError(f"chromium ended with status {browser.returncode} and no screenshot")
-            if time.monotonic() - t0 > TIMEOUT_S:
-                raise RuntimeError(f"chromium wrote no screenshot within {TIMEOUT_S} s")
-            time.sleep(0.001)
-        return (time.monotonic() - t0) * 1000
+        return time_until(lambda: os.path.exists(shot) and os.path.getsize(shot) > 0, browser, t0,
+                          lambda: f"chromium ended with status {browser.returncode} and no screenshot",
+                          f"chromium wrote no screenshot within {TIMEOUT_S} s")
     finally:
         procs.end(browser)
         shutil.rmtree(profile, ignore_errors=True)
