@@ -12,10 +12,11 @@ namespace platform {
 
 // Reads an MP3 file as float samples, a few frames at a time, so that a long file can be
 // played while it is still being read. The decoder never prints: damage in the middle of a file
-// is skipped, and a file that breaks off ends there.
+// is skipped, and a file that breaks off ends there. Only a regular file is read (a FIFO or a
+// device in its place is no sound, and never blocks), through a read-ahead buffer of its own.
 class Mp3Decoder {
 public:
-    // Nothing when the file is missing or its first frame cannot be decoded.
+    // Nothing when the file is missing, is no regular file, or its first frame cannot be decoded.
     static std::unique_ptr<Mp3Decoder> open(const std::string& file);
     ~Mp3Decoder();
     Mp3Decoder(const Mp3Decoder&) = delete;
@@ -33,9 +34,14 @@ public:
     std::size_t read(float* out, std::size_t max_frames);
 
 private:
-    explicit Mp3Decoder(mpg123_handle_struct* handle) : handle_(handle) {}
+    // The open file and what has been read ahead of the decoder.
+    struct Source;
+
+    Mp3Decoder(mpg123_handle_struct* handle, std::unique_ptr<Source> source);
     bool update_format();
 
+    // The decoder reads through the source until it is closed, so the source outlives it.
+    std::unique_ptr<Source> source_;
     mpg123_handle_struct* handle_;
     int rate_ = 0;
     int channels_ = 0;
