@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <string>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "ToneFiles.h"
+#include "platform/sdl/FileSound.h"
 #include "platform/sdl/Mixer.h"
 
 namespace {
@@ -218,6 +222,111 @@ TEST(Mixer, BrokenFilesAreSilentAndSayNothing) {
         EXPECT_FALSE(mixer.play(sound));
         EXPECT_TRUE(silent(mix_frames(mixer, 1024)));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// CPU time of the calling thread: what an open costs the program's own thread, whatever else
+// the machine is busy with.
+std::chrono::nanoseconds thread_cpu_time() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+std::string le(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+// A tag header as MP3 files begin with, claiming `size` bytes of tag after it.
+std::string tag_header(std::uint32_t size) {
+    std::string header = "ID3\x03";
+    header += '\0';
+    header += '\0';
+    for (int shift = 21; shift >= 0; shift -= 7) header += static_cast<char>((size >> shift) & 0x7f);
+    return header;
+}
+
+}  // namespace
+
+// A file that is no MP3 is given up on after a bounded look, which must cost the program's
+// thread well under a frame however large the file is; good files open and decode as ever.
+TEST(Mixer, AFileThatIsNoMp3CostsTheOpenerLittle) {
+    const std::filesystem::path folder = tones().folder() / ("garbage-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::mt19937 random(5);
+    std::string noise(1 << 20, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random());
+    // Five seconds of a 440 Hz tone as 16-bit stereo PCM, in a WAV file.
+    std::string pcm;
+    for (int i = 0; i < 5 * 44100; ++i) {
+        const auto sample = static_cast<std::int16_t>(10000 * std::sin(2 * std::numbers::pi * 440 * i / 44100));
+        pcm += le(static_cast<std::uint16_t>(sample), 2) + le(static_cast<std::uint16_t>(sample), 2);
+    }
+    const std::string wav = "RIFF" + le(36 + pcm.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) +
+                            le(44100, 4) + le(44100 * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(pcm.size(), 4) + pcm;
+    const std::string effect_bytes = [] {
+        std::ifstream in(effect(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    // A good file behind a real tag of 64 KiB (its frames padded out with zeros).
+    const std::string tagged = tag_header(64 * 1024) + std::string(64 * 1024, '\0') + effect_bytes;
+
+    struct Case {
+        const char* label;
+        std::function<void(std::ofstream&)> write;
+        bool good;
+    };
+    const std::vector<Case> cases = {
+        {"a megabyte of random bytes", [&](std::ofstream& out) { out << noise; }, false},
+        {"a WAV file", [&](std::ofstream& out) { out << wav; }, false},
+        {"200 MB of noise",
+         [&](std::ofstream& out) {
+             for (int i = 0; i < 200; ++i) out << noise;
+         },
+         false},
+        {"a tag header claiming 256 MB, then 64 MB of noise",
+         [&](std::ofstream& out) {
+             out << tag_header(0x0fffffff);
+             for (int i = 0; i < 64; ++i) out << noise;
+         },
+         false},
+        {"an effect", [&](std::ofstream& out) { out << effect_bytes; }, true},
+        {"an effect behind a tag", [&](std::ofstream& out) { out << tagged; }, true},
+    };
+    Mixer mixer(48000);
+    const auto plain = std::dynamic_pointer_cast<const platform::FileSound>(mixer.open(effect()));
+    ASSERT_TRUE(plain && plain->frames());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::filesystem::path file = folder / "sound.mp3";
+        {
+            std::ofstream out(file, std::ios::binary);
+            c.write(out);
+        }
+        // The best of a few tries, so that a busy machine does not fail the test.
+        auto least = std::chrono::nanoseconds::max();
+        std::shared_ptr<platform::Sound> sound;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto start = thread_cpu_time();
+            sound = mixer.open(file.string());
+            least = std::min(least, thread_cpu_time() - start);
+        }
+        // Before, a file of junk cost 60 to 85 ms, and the 256 MB tag over 200 ms.
+        EXPECT_LT(least, std::chrono::milliseconds(15));
+        const auto opened = std::dynamic_pointer_cast<const platform::FileSound>(sound);
+        ASSERT_TRUE(opened);
+        if (c.good) {
+            ASSERT_EQ(opened->form(), platform::FileSound::Form::decoded);
+            EXPECT_EQ(*opened->frames(), *plain->frames());
+        } else {
+            EXPECT_EQ(opened->form(), platform::FileSound::Form::silent);
+        }
+        std::filesystem::remove(file);
     }
     std::filesystem::remove_all(folder);
 }

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "platform/Clip.h"
 #include "platform/Library.h"
+#include "platform/RegularFile.h"
 #include "platform/sdl/TextLayout.h"
 
 namespace platform {
@@ -706,8 +709,23 @@ SdlRenderer::Picture& SdlRenderer::picture(const std::string& path) {
     auto it = pictures_.find(path);
     if (it != pictures_.end()) return it->second;
     Picture& p = pictures_[path];
-    // A picture that cannot be read draws nothing; it is looked for once only.
-    SDL_Surface* loaded = IMG_Load((app_dir_ / path).string().c_str());
+    // A picture that cannot be read draws nothing; it is looked for once only. What is no
+    // regular file (a FIFO would block the open, a device never end) is no picture.
+    const auto file = RegularFile::open(app_dir_ / path);
+    if (!file) return p;
+    // The decoder reads from its own copy of the descriptor, which closes with the stream.
+    const int fd = ::fcntl(file->fd(), F_DUPFD_CLOEXEC, 0);
+    FILE* stream = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!stream) {
+        if (fd >= 0) ::close(fd);
+        return p;
+    }
+    SDL_RWops* from = SDL_RWFromFP(stream, SDL_TRUE);
+    if (!from) {
+        std::fclose(stream);
+        return p;
+    }
+    SDL_Surface* loaded = IMG_Load_RW(from, 1);
     if (!loaded) return p;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
