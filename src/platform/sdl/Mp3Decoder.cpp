@@ -53,14 +53,16 @@ struct Mp3Decoder::Source {
 
     static off_t seek(void* self, off_t offset, int whence) {
         auto& source = *static_cast<Source*>(self);
-        off_t target = offset;
+        off_t base = 0;
         if (whence == SEEK_CUR)
-            target += source.start + static_cast<off_t>(source.next);
+            base = source.start + static_cast<off_t>(source.next);
         else if (whence == SEEK_END)
-            target += static_cast<off_t>(source.file.size());
+            base = static_cast<off_t>(source.file.size());
         else if (whence != SEEK_SET)
-            target = -1;
-        if (target < 0) {
+            base = -1;
+        // Offsets can come from the file's own headers: a sum that would overflow is refused.
+        off_t target = -1;
+        if (base < 0 || __builtin_add_overflow(base, offset, &target) || target < 0) {
             errno = EINVAL;
             return -1;
         }
