@@ -316,15 +316,17 @@ TEST(Mixer, AFileThatIsNoMp3CostsTheOpenerLittle) {
             sound = mixer.open(file.string());
             least = std::min(least, thread_cpu_time() - start);
         }
-        // Before, a file of junk cost 60 to 85 ms, and the 256 MB tag over 200 ms.
-        EXPECT_LT(least, std::chrono::milliseconds(15));
         const auto opened = std::dynamic_pointer_cast<const platform::FileSound>(sound);
         ASSERT_TRUE(opened);
         if (c.good) {
+            // What a good effect costs is its decoding, as before.
             ASSERT_EQ(opened->form(), platform::FileSound::Form::decoded);
             EXPECT_EQ(*opened->frames(), *plain->frames());
         } else {
             EXPECT_EQ(opened->form(), platform::FileSound::Form::silent);
+            // A millisecond or two (a few under the sanitizers); before, a file of junk cost 60 to
+            // 85 ms.
+            EXPECT_LT(least, std::chrono::milliseconds(25));
         }
         std::filesystem::remove(file);
     }

@@ -8,13 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -49,24 +49,30 @@ struct Folder {
     }
 };
 
-// Runs `work` on a thread of its own and says whether it was done within two seconds. If it
-// was not, whatever waits on one of the FIFOs is released, so that the thread can be joined.
+// Runs `work` and says whether it was done within two seconds. If it was not, a watchdog
+// releases whatever waits on one of the FIFOs until it is done. The work stays on the test's
+// own thread, as it would be on the program's.
 bool done_soon(const std::vector<fs::path>& fifos, const std::function<void()>& work) {
-    auto done = std::async(std::launch::async, work);
-    if (done.wait_for(2s) == std::future_status::ready) {
-        done.get();
-        return true;
-    }
-    while (done.wait_for(50ms) != std::future_status::ready) {
-        for (const fs::path& fifo : fifos) {
-            // Succeeds only while a reader waits on the other end; closing it at once gives
-            // that reader an empty file.
-            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) ::close(writer);
+    std::atomic<bool> done{false};
+    std::atomic<bool> late{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (!done.load()) {
+            std::this_thread::sleep_for(10ms);
+            if (std::chrono::steady_clock::now() < deadline) continue;
+            late.store(true);
+            for (const fs::path& fifo : fifos) {
+                // Succeeds only while a reader waits on the other end; closing it at once gives
+                // that reader an empty file.
+                const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0) ::close(writer);
+            }
         }
-    }
-    done.get();
-    return false;
+    });
+    work();
+    done.store(true);
+    watchdog.join();
+    return !late.load();
 }
 
 // Peak of what SDL's disk audio driver wrote while `body` ran with a device.
