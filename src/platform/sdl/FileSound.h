@@ -9,11 +9,12 @@
 namespace platform {
 
 // A sound as opened from its MP3 file, in one of three forms:
-//  - silent: the file is missing, empty, or does not decode from its start. Playing it gets no
-//    channel, so the caller goes on exactly as if no sound device were there.
+//  - silent: the file is missing, empty, no regular file, or does not decode from its start.
+//    Playing it gets no channel, so the caller goes on exactly as if no sound device were there.
 //  - decoded: a short effect, decoded once at the device's rate and kept for every play.
 //  - streamed: anything longer; each play reads the file afresh while it is heard, so opening
 //    costs the same for a minute of narration as for a second.
+//    A play finds the file as it is then: one that has become a FIFO gets no channel.
 class FileSound : public Sound {
 public:
     enum class Form { silent, decoded, streamed };

@@ -24,9 +24,9 @@ class Stream;
 // lock that mix() never takes); mix() runs on the audio thread and never waits for anyone.
 // Long sounds are decoded ahead by the mixer's own decoder thread.
 //
-// A file that is missing, empty or not an MP3 opens as a silent sound: playing it gets no
-// channel and nothing is heard. A file that breaks off part way plays up to the break; damage in
-// the middle of a file is skipped over.
+// A file that is missing, empty, not an MP3 or no regular file at all (a FIFO, a device) opens
+// as a silent sound, without waiting on it: playing it gets no channel and nothing is heard. A file that breaks off
+// part way plays up to the break; damage in the middle of a file is skipped over.
 class Mixer {
 public:
     static constexpr int kVoices = 32;
