@@ -1,6 +1,7 @@
 #include "platform/Library.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -50,11 +51,15 @@ bool stays_inside(const std::filesystem::path& base, const std::string& relative
     return b == real_base.end();
 }
 
+// A content file larger than this is refused before it is read: its document alone would
+// take hundreds of megabytes (the book's largest file is 113 KB).
+constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+
 // A content file's text. Only a regular file is opened, and without blocking: a FIFO or a
 // device put where a content file should be must not hold start-up, nor a unit's opening.
 std::optional<std::string> read_file(const std::filesystem::path& path) {
     const auto file = RegularFile::open(path);
-    if (!file) return std::nullopt;
+    if (!file || file->size() > kMaxFileBytes) return std::nullopt;
     return file->read_all();
 }
 
@@ -63,6 +68,8 @@ std::string unreadable(const std::filesystem::path& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return " (not a regular file)";
+    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec)
+        return " (over 4 MB, more than any content file needs)";
     return "";
 }
 

@@ -500,3 +500,21 @@ TEST(Library, AContentFileThatIsNoRegularFileIsAnErrorAndNothingWaitsOnIt) {
             fs::remove(path);
         }
 }
+
+// A content file far larger than any the book has is refused without being read (a sparse
+// file of a terabyte once would have been read whole).
+TEST(Library, AContentFileOver4MBIsRefusedUnread) {
+    TempDir app;
+    app.write("content/book.json",
+              R"({"stage": {"root": "Root"}, "include": ["shell.json"], "symbols": {"Root": {}}})");
+    app.write("content/shell.json", "");
+    fs::resize_file(app.path / "content/shell.json", std::uintmax_t{1} << 40);
+    try {
+        Library::load(app.path);
+        ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "content/book.json: /include/0: cannot read \"shell.json\" (over 4 MB, more than any content file "
+                  "needs)");
+    }
+}
