@@ -565,6 +565,7 @@ private:
         base.scale_x = bounded(v, "scaleX", base.scale_x, where, kMaxScale, "a scale");
         base.scale_y = bounded(v, "scaleY", base.scale_y, where, kMaxScale, "a scale");
         base.alpha = number(v, "alpha", base.alpha, where);
+        if (base.alpha < 0 || base.alpha > 1) fail(where + "/alpha", "must lie between 0 and 1");
         return base;
     }
 

@@ -148,6 +148,8 @@ TEST(Library, EveryLoadErrorNamesTheFileAndThePlace) {
          "must lie between"},
         {"motion to a scale of 1e6", doc(root + R"({"symbol": "Box", "to": {"scaleX": 1e6}}]})"),
          "/symbols/Root/placements/0/to/scaleX", "must lie between -100 and 100"},
+        {"an opacity past full", doc(root + R"({"symbol": "Box", "to": {"alpha": 1e300}}]})"),
+         "/symbols/Root/placements/0/to/alpha", "must lie between 0 and 1"},
         {"a million frames", doc(R"("Root": {"frames": 1000000})"), "/symbols/Root/frames", "at most 10000 frames"},
         {"a stage of 1e6", doc(R"("Root": {})", "", R"(, "width": 1e6)"), "/stage", "at most 8192 wide and high"},
         // Ten of ten of ten of ten: each level alone is small, the whole is over 20,000 clips.
