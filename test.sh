@@ -86,7 +86,8 @@ if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j "${jobs}"; t
     cp content/*.json "${logs}/corpus/"
     # The fuzzer ends itself after 30 s; the time-out is only for a fuzzer that cannot.
     if timeout -k 5 90 build/fuzz/bin/content_fuzz -max_total_time=30 -rss_limit_mb=2048 -timeout=10 \
-        -artifact_prefix=build/fuzz/findings/ "${logs}/corpus" >"${logs}/fuzz.log" 2>&1; then
+        -dict=tests/fuzz/content.dict -artifact_prefix=build/fuzz/findings/ "${logs}/corpus" \
+        >"${logs}/fuzz.log" 2>&1; then
         note ok "content fuzzing: passed ($(grep -o 'Done [0-9]* runs' "${logs}/fuzz.log" | tail -n 1 | cut -d' ' -f2) inputs in 30 s)"
     else
         tail -n 40 "${logs}/fuzz.log"
