@@ -1,12 +1,15 @@
 #include "platform/Library.h"
 
-#include <fstream>
-#include <functional>
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <optional>
 #include <sstream>
+#include <vector>
+
+#include "platform/RegularFile.h"
 
 namespace platform {
 
@@ -48,13 +51,80 @@ bool stays_inside(const std::filesystem::path& base, const std::string& relative
     return b == real_base.end();
 }
 
-std::string read_file(const std::filesystem::path& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::stringstream ss;
-    if (ok) ss << in.rdbuf();
-    return ss.str();
+// A content file larger than this is refused before it is read: its document alone would
+// take hundreds of megabytes (the book's largest file is 113 KB).
+constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+
+// A content file's text. Only a regular file is opened, and without blocking: a FIFO or a
+// device put where a content file should be must not hold start-up, nor a unit's opening.
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+    const auto file = RegularFile::open(path);
+    if (!file || file->size() > kMaxFileBytes) return std::nullopt;
+    return file->read_all();
 }
+
+// Why a content file could not be read, for the message that names it.
+std::string unreadable(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return " (not a regular file)";
+    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec)
+        return " (over 4 MB, more than any content file needs)";
+    return "";
+}
+
+// Builds the document as json::parse does, but keeps where the text went wrong and why,
+// whatever the reason: a syntax error, or a number too large for a double.
+class DocumentReader {
+public:
+    explicit DocumentReader(json& doc) : dom_(doc, false) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
+    bool string(json::string_t& v) { return dom_.string(v); }
+    bool binary(json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return dom_.start_object(n); }
+    bool key(json::string_t& v) { return dom_.key(v); }
+    bool end_object() { return dom_.end_object(); }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    bool parse_error(std::size_t position, const std::string&, const json::exception& e) {
+        position_ = position;
+        reason_ = e.what();
+        return false;
+    }
+
+    // "malformed JSON at line L, column C: why", counted as the parser counts (the column of the character
+    // it stopped at).
+    std::string failure(std::string_view text) const {
+        std::size_t line = 1, column = 0;
+        for (std::size_t i = 0; i < position_ && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 0;
+            } else {
+                ++column;
+            }
+        }
+        // The parser's own message starts with its exception's name and, for syntax errors,
+        // the place again: the place is said once, in the content's own terms.
+        std::string why = reason_;
+        if (why.rfind("[json.exception.", 0) == 0)
+            if (const auto end = why.find("] "); end != std::string::npos) why.erase(0, end + 2);
+        if (why.rfind("parse error", 0) == 0)
+            if (const auto colon = why.find(": "); colon != std::string::npos) why.erase(0, colon + 2);
+        if (why.empty()) why = "the text is not a JSON document";
+        return "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + why;
+    }
+
+private:
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    std::size_t position_ = 0;
+    std::string reason_;
+};
 
 // The keys at the top of a content document and the names of the symbols it defines, read
 // without parsing the rest: what start-up needs to know of a file whose symbols are made
@@ -169,6 +239,26 @@ private:
     std::size_t i_ = 0;
 };
 
+// What content may ask for. Far above what the book needs (its largest values are in
+// brackets), and low enough that no symbol can make the program build something no screen
+// could show: a shape the size of a city, a clip tree of millions, a chain that no stack holds.
+constexpr double kMaxStageSide = 8192;  // stage width and height (1280 x 720)
+// Positions, sizes, radii and line widths, as a multiple of the stage's larger side: room for
+// a clip that slides in from well off screen (the book: 1280 for a stage 1280 wide).
+constexpr double kLengthsPerStageSide = 4;
+constexpr double kMaxScale = 100;  // scaleX, scaleY (1.5)
+// A text's size is at most the stage's height (64 of 720).
+constexpr int kMaxFrames = 10000;  // frames of one symbol: over 5 minutes at 30 a second (185)
+constexpr int kMaxDepth = 64;      // symbols held one inside another (4)
+constexpr long kMaxClips = 10000;  // clips one symbol makes, over all its frames (1452)
+
+// A limit in a message: whole numbers without a fraction.
+std::string shown(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 }  // namespace
 
 class Library::Loader {
@@ -214,21 +304,21 @@ public:
 
     void document(std::string_view text, const std::string& file, bool top) {
         json doc;
-        try {
-            doc = json::parse(text);
-        } catch (const json::parse_error& e) {
-            throw ContentError(file + ": malformed JSON: " + e.what());
-        }
+        DocumentReader reader(doc);
+        if (!json::sax_parse(text, &reader)) throw ContentError(file + ": " + reader.failure(text));
         file_ = file;
         if (!doc.is_object()) fail("", "the document must be an object");
         if (top)
             allow(doc, "", {"stage", "include", "symbols"});
         else
             allow(doc, "", {"symbols"});
-        if (doc.contains("symbols")) symbols(doc["symbols"], "/symbols");
+        // The stage first: the limits on what the symbols may ask for follow its size.
         if (top) {
             if (!doc.contains("stage")) fail("", "missing key \"stage\"");
             stage(doc["stage"], "/stage");
+        }
+        if (doc.contains("symbols")) symbols(doc["symbols"], "/symbols");
+        if (top) {
             if (doc.contains("include")) {
                 const auto& inc = doc["include"];
                 if (!inc.is_array()) fail("/include", "must be a list of file names");
@@ -254,9 +344,9 @@ private:
         const std::string name = entry;
         const auto content_dir = app_dir_ / "content";
         if (!stays_inside(content_dir, name)) fail(where, "the file must lie inside the content folder");
-        bool ok = false;
-        const std::string text = read_file(content_dir / name, ok);
-        if (!ok) fail(where, "cannot read \"" + name + "\"");
+        const auto read = read_file(content_dir / name);
+        if (!read) fail(where, "cannot read \"" + name + "\"" + unreadable(content_dir / name));
+        const std::string& text = *read;
         const auto slash = top_file_.rfind('/');
         const std::string shown = (slash == std::string::npos ? "" : top_file_.substr(0, slash + 1)) + name;
         files_.push_back({shown, content_dir / name, where});
@@ -285,9 +375,10 @@ private:
     void load_file(std::size_t index) {
         File& f = files_[index];
         f.loaded = true;
-        bool ok = false;
-        const std::string text = read_file(f.path, ok);
-        if (!ok) fail_at(top_file_, f.where, "cannot read \"" + f.path.filename().string() + "\"");
+        const auto read = read_file(f.path);
+        if (!read)
+            fail_at(top_file_, f.where, "cannot read \"" + f.path.filename().string() + "\"" + unreadable(f.path));
+        const std::string& text = *read;
         const std::string top_file = file_;
         document(text, f.name, false);
         file_ = top_file;
@@ -312,7 +403,7 @@ private:
                 load_file(in->second);
             }
         }
-        check_cycles();
+        check_symbols();
     }
 
 private:
@@ -335,7 +426,23 @@ private:
         if (!obj.contains(key)) return fallback;
         const auto& v = obj[key];
         if (!v.is_number()) fail(where + "/" + key, "must be a number");
-        return v.get<double>();
+        const double d = v.get<double>();
+        if (!std::isfinite(d)) fail(where + "/" + key, "must be a finite number");
+        return d;
+    }
+
+    // A number whose size is at most `limit` either way.
+    double bounded(const json& obj, const char* key, double fallback, const std::string& where, double limit,
+                   const char* why) const {
+        const double v = number(obj, key, fallback, where);
+        if (!(std::abs(v) <= limit))
+            fail(where + "/" + key, "must lie between -" + shown(limit) + " and " + shown(limit) + " (" + why + ")");
+        return v;
+    }
+    // Positions and sizes: a generous multiple of the stage, which is known before any symbol.
+    double length(const json& obj, const char* key, double fallback, const std::string& where) const {
+        return bounded(obj, key, fallback, where, kLengthsPerStageSide * std::max(stage_.width, stage_.height),
+                       "4 times the stage's larger side");
     }
 
     int integer(const json& v, const std::string& where) const {
@@ -371,6 +478,8 @@ private:
         st.height = number(v, "height", st.height, where);
         st.fps = number(v, "fps", st.fps, where);
         if (st.width <= 0 || st.height <= 0) fail(where, "the stage needs a positive width and height");
+        if (st.width > kMaxStageSide || st.height > kMaxStageSide)
+            fail(where, "the stage may be at most " + shown(kMaxStageSide) + " wide and high");
         if (st.fps < 1 || st.fps > 240) fail(where + "/fps", "must lie between 1 and 240");
         if (v.contains("background")) st.background = colour(v["background"], where + "/background");
         st.root = string(v, "root", where);
@@ -399,6 +508,8 @@ private:
         sym.name = name;
         if (v.contains("frames")) sym.frames = integer(v["frames"], where + "/frames");
         if (sym.frames < 1) fail(where + "/frames", "a symbol has at least one frame");
+        if (sym.frames > kMaxFrames)
+            fail(where + "/frames", "a symbol has at most " + std::to_string(kMaxFrames) + " frames");
         if (v.contains("labels")) {
             const auto& labels = v["labels"];
             if (!labels.is_object()) fail(where + "/labels", "must map labels to frame numbers");
@@ -429,24 +540,32 @@ private:
             for (std::size_t i = 0; i < ps.size(); ++i)
                 sym.placements.push_back(placement(ps[i], sym.frames, where + "/placements/" + std::to_string(i)));
         }
-        // Two instances of one name on one frame would make lookups by name ambiguous.
-        for (std::size_t i = 0; i < sym.placements.size(); ++i)
-            for (std::size_t j = 0; j < i; ++j) {
-                const auto &a = sym.placements[i], &b = sym.placements[j];
-                if (!a.name.empty() && a.name == b.name && a.first <= b.last && b.first <= a.last)
+        // Two instances of one name on one frame would make lookups by name ambiguous. Only
+        // placements of the same name are compared, so a long list of them stays quick.
+        std::map<std::string_view, std::vector<std::size_t>> by_name;
+        for (std::size_t i = 0; i < sym.placements.size(); ++i) {
+            const auto& a = sym.placements[i];
+            if (a.name.empty()) continue;
+            auto& same = by_name[a.name];
+            for (const std::size_t j : same) {
+                const auto& b = sym.placements[j];
+                if (a.first <= b.last && b.first <= a.last)
                     fail(where + "/placements/" + std::to_string(i) + "/name",
                          "instance name \"" + a.name + "\" is already used on frame " +
                              std::to_string(std::max(a.first, b.first)) + " by placement " + std::to_string(j));
             }
+            same.push_back(i);
+        }
         return sym;
     }
 
     Look look(const json& v, const std::string& where, Look base) const {
-        base.x = number(v, "x", base.x, where);
-        base.y = number(v, "y", base.y, where);
-        base.scale_x = number(v, "scaleX", base.scale_x, where);
-        base.scale_y = number(v, "scaleY", base.scale_y, where);
+        base.x = length(v, "x", base.x, where);
+        base.y = length(v, "y", base.y, where);
+        base.scale_x = bounded(v, "scaleX", base.scale_x, where, kMaxScale, "a scale");
+        base.scale_y = bounded(v, "scaleY", base.scale_y, where, kMaxScale, "a scale");
         base.alpha = number(v, "alpha", base.alpha, where);
+        if (base.alpha < 0 || base.alpha > 1) fail(where + "/alpha", "must lie between 0 and 1");
         return base;
     }
 
@@ -467,8 +586,8 @@ private:
             g.kind = kind == "rect" ? GraphicKind::Rect : GraphicKind::Ellipse;
             if (v.contains("fill")) g.fill = colour(v["fill"], where + "/fill");
             if (v.contains("line")) g.line = colour(v["line"], where + "/line");
-            g.line_width = number(v, "lineWidth", 1, where);
-            g.radius = number(v, "radius", 0, where);
+            g.line_width = length(v, "lineWidth", 1, where);
+            g.radius = length(v, "radius", 0, where);
             if (!g.fill && !g.line) fail(where, "a shape needs a \"fill\" or a \"line\"");
         } else if (kind == "text") {
             allow(v, where,
@@ -478,6 +597,9 @@ private:
             g.text = string(v, "text", where);
             g.size = number(v, "size", g.size, where);
             if (g.size <= 0) fail(where + "/size", "must be positive");
+            // Letters taller than the screen are no text anyone reads.
+            if (g.size > stage_.height)
+                fail(where + "/size", "must be at most the stage's height, " + shown(stage_.height));
             if (v.contains("colour")) g.colour = colour(v["colour"], where + "/colour");
             const std::string align = v.contains("align") ? string(v, "align", where) : "left";
             if (align == "left")
@@ -503,8 +625,8 @@ private:
             fail(where + "/kind", "unknown kind \"" + kind + "\"");
         }
         if (g.kind != GraphicKind::None) {
-            g.w = number(v, "w", 0, where);
-            g.h = number(v, "h", 0, where);
+            g.w = length(v, "w", 0, where);
+            g.h = length(v, "h", 0, where);
             if (g.w <= 0 || g.h <= 0) fail(where, "a " + kind + " needs a positive \"w\" and \"h\"");
         }
         p.name = string(v, "name", where);
@@ -538,34 +660,90 @@ private:
         return p;
     }
 
-    // A symbol that holds itself, however deep, could never finish being made.
-    void check_cycles() const {
-        std::map<std::string, int> state;  // 1 visiting, 2 done
-        std::function<void(const std::string&, std::vector<std::string>&)> visit = [&](const std::string& name,
-                                                                                       std::vector<std::string>& path) {
-            state[name] = 1;
-            path.push_back(name);
-            const Symbol& sym = symbols_.at(name);
-            for (std::size_t i = 0; i < sym.placements.size(); ++i) {
-                const auto& child = sym.placements[i].symbol;
-                if (child.empty() || !symbols_.count(child)) continue;
-                if (state[child] == 1) {
-                    std::string chain;
-                    for (const auto& n : path) chain += n + " > ";
-                    fail_at(origin_.at(name),
-                            "/symbols/" + escape_pointer_token(name) + "/placements/" + std::to_string(i) + "/symbol",
-                            "symbol \"" + child + "\" holds itself (" + chain + child + ")");
-                }
-                if (state[child] == 0) visit(child, path);
-            }
-            path.pop_back();
-            state[name] = 2;
+    // Every symbol read can be made: none holds itself, however deep (it could never finish
+    // being made), none holds symbols more than kMaxDepth deep, and none makes more than
+    // kMaxClips clips. Walked with a stack of its own, so that the content's depth never
+    // becomes the program's call depth. A symbol's measure, once taken, stays: the symbols it
+    // holds were all read before it was checked.
+    void check_symbols() {
+        struct Step {
+            const std::string* name;
+            const Symbol* sym;
+            std::size_t next = 0;     // the placement to look at next
+            int depth = 1;            // symbols one inside another, this one included
+            std::size_t deepest = 0;  // the placement that leads deepest
+            long clips = 1;
         };
-        for (const auto& [name, sym] : symbols_) {
-            std::vector<std::string> path;
-            if (state[name] == 0) visit(name, path);
+        const auto add = [](long a, long b) { return std::min(a + b, kMaxClips + 1); };
+        const auto at = [](const Step& s, std::size_t i) {
+            return "/symbols/" + escape_pointer_token(*s.name) + "/placements/" + std::to_string(i) + "/symbol";
+        };
+        const auto too_deep = [&](const Step& s, std::size_t i) {
+            fail_at(origin_.at(*s.name), at(s, i),
+                    "\"" + *s.name + "\" holds symbols more than " + std::to_string(kMaxDepth) +
+                        " deep, one inside another (the most a screen may nest)");
+        };
+        std::vector<Step> path;
+        std::map<std::string_view, std::size_t> on_path;  // name -> its step
+        for (const auto& [first_name, first_sym] : symbols_) {
+            if (measured_.count(first_name)) continue;
+            path.push_back({&first_name, &first_sym});
+            on_path.emplace(first_name, 0);
+            while (!path.empty()) {
+                Step& top = path.back();
+                if (top.next < top.sym->placements.size()) {
+                    const std::size_t i = top.next++;
+                    const std::string& child = top.sym->placements[i].symbol;
+                    const auto found = child.empty() ? symbols_.end() : symbols_.find(child);
+                    if (found == symbols_.end()) {
+                        top.clips = add(top.clips, 1);
+                        continue;
+                    }
+                    if (const auto m = measured_.find(child); m != measured_.end()) {
+                        if (1 + m->second.depth > top.depth) {
+                            top.depth = 1 + m->second.depth;
+                            top.deepest = i;
+                        }
+                        top.clips = add(top.clips, m->second.clips);
+                        continue;
+                    }
+                    if (const auto loop = on_path.find(child); loop != on_path.end()) {
+                        std::string chain;
+                        for (std::size_t k = loop->second; k < path.size(); ++k) chain += *path[k].name + " > ";
+                        fail_at(origin_.at(*top.name), at(top, i),
+                                "symbol \"" + child + "\" holds itself (" + chain + child + ")");
+                    }
+                    if (path.size() >= static_cast<std::size_t>(kMaxDepth))
+                        too_deep(path.front(), path.front().next - 1);
+                    on_path.emplace(found->first, path.size());
+                    path.push_back({&found->first, &found->second});
+                    continue;
+                }
+                const Step done = top;
+                if (done.depth > kMaxDepth) too_deep(done, done.deepest);
+                if (done.clips > kMaxClips)
+                    fail_at(origin_.at(*done.name), "/symbols/" + escape_pointer_token(*done.name),
+                            "\"" + *done.name + "\" would make more than " + std::to_string(kMaxClips) +
+                                " clips over its frames (the most one symbol may make)");
+                measured_[*done.name] = {done.depth, done.clips};
+                on_path.erase(*done.name);
+                path.pop_back();
+                if (!path.empty()) {
+                    Step& parent = path.back();
+                    if (1 + done.depth > parent.depth) {
+                        parent.depth = 1 + done.depth;
+                        parent.deepest = parent.next - 1;
+                    }
+                    parent.clips = add(parent.clips, done.clips);
+                }
+            }
         }
     }
+
+    struct Measure {
+        int depth;
+        long clips;
+    };
 
     std::filesystem::path app_dir_;
     std::string file_;
@@ -573,6 +751,7 @@ private:
     std::vector<File> files_;                    // the included files, in order
     std::map<std::string, std::size_t> index_;   // symbol of a file not read yet -> that file
     std::vector<std::string> fresh_;             // read, their placements not yet checked
+    std::map<std::string, Measure> measured_;    // checked by check_symbols
 };
 
 Library::Library(std::unique_ptr<Loader> loader) : loader_(std::move(loader)) {}
@@ -588,10 +767,9 @@ Library Library::from_json(std::string_view text, const std::string& file, const
 
 Library Library::load(const std::filesystem::path& app_dir) {
     const auto path = app_dir / "content" / "book.json";
-    bool ok = false;
-    const std::string text = read_file(path, ok);
-    if (!ok) throw ContentError(path.string() + ": cannot read the content");
-    return from_json(text, "content/book.json", app_dir);
+    const auto text = read_file(path);
+    if (!text) throw ContentError(path.string() + ": cannot read the content" + unreadable(path));
+    return from_json(*text, "content/book.json", app_dir);
 }
 
 const Symbol* Library::find(const std::string& name) const { return loader_->find(name); }

@@ -1,9 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
 
+#include "platform/Harness.h"
 #include "platform/Library.h"
 
 using namespace platform;
@@ -25,6 +33,13 @@ std::string doc(const std::string& symbols, const std::string& extra = "", const
     return R"({"stage": {"root": "Root")" + stage_extra + "}" + extra +
            R"(, "symbols": {"Box": {"placements": [{"kind": "rect", "w": 5, "h": 5, "fill": "#000000"}]})" +
            (symbols.empty() ? "" : ", " + symbols) + "}}";
+}
+
+// Ten placements of one symbol.
+std::string ten(const std::string& symbol) {
+    std::string out;
+    for (int i = 0; i < 10; ++i) out += (i ? ", " : "") + std::string(R"({"symbol": ")") + symbol + "\"}";
+    return out;
 }
 
 struct TempDir {
@@ -109,6 +124,41 @@ TEST(Library, EveryLoadErrorNamesTheFileAndThePlace) {
          "unknown kind \"circle\""},
         {"motion on one frame", doc(root + R"({"symbol": "Box", "frames": 2, "to": {"x": 5}}]})"),
          "/symbols/Root/placements/0/to", "motion needs a range"},
+        // Sizes no screen needs, each of which once made the program take gigabytes or die of
+        // a failed allocation. The stage is 1024 x 768: lengths up to 4096 either way.
+        {"an ellipse of 30000", doc(root + R"({"kind": "ellipse", "w": 30000, "h": 30000, "fill": "#000000"}]})"),
+         "/symbols/Root/placements/0/w", "must lie between -4096 and 4096"},
+        {"a rounded rect of 1e5",
+         doc(root + R"({"kind": "rect", "w": 50, "h": 1e5, "radius": 8, "fill": "#000000"}]})"),
+         "/symbols/Root/placements/0/h", "must lie between -4096 and 4096"},
+        {"a radius of 1e5", doc(root + R"({"kind": "rect", "w": 50, "h": 50, "radius": 1e5, "fill": "#000000"}]})"),
+         "/symbols/Root/placements/0/radius", "must lie between"},
+        {"a line width of 1e9",
+         doc(root + R"({"kind": "ellipse", "w": 50, "h": 50, "lineWidth": 1e9, "line": "#000000"}]})"),
+         "/symbols/Root/placements/0/lineWidth", "must lie between"},
+        {"a text taller than the stage", doc(root + R"({"kind": "text", "w": 50, "h": 50, "size": 1e6}]})"),
+         "/symbols/Root/placements/0/size", "must be at most the stage's height, 768"},
+        {"a picture of 1e7", doc(root + R"({"kind": "picture", "w": 1e7, "h": 1, "path": "a.png"}]})"),
+         "/symbols/Root/placements/0/w", "must lie between"},
+        {"a scale of 1e6", doc(root + R"({"symbol": "Box", "scaleY": -1e6}]})"), "/symbols/Root/placements/0/scaleY",
+         "must lie between -100 and 100"},
+        {"a position of 1e12", doc(root + R"({"symbol": "Box", "x": -1e12}]})"), "/symbols/Root/placements/0/x",
+         "must lie between"},
+        {"motion to 1e12", doc(root + R"({"symbol": "Box", "to": {"y": 1e12}}]})"), "/symbols/Root/placements/0/to/y",
+         "must lie between"},
+        {"motion to a scale of 1e6", doc(root + R"({"symbol": "Box", "to": {"scaleX": 1e6}}]})"),
+         "/symbols/Root/placements/0/to/scaleX", "must lie between -100 and 100"},
+        {"an opacity past full", doc(root + R"({"symbol": "Box", "to": {"alpha": 1e300}}]})"),
+         "/symbols/Root/placements/0/to/alpha", "must lie between 0 and 1"},
+        {"a million frames", doc(R"("Root": {"frames": 1000000})"), "/symbols/Root/frames", "at most 10000 frames"},
+        {"a stage of 1e6", doc(R"("Root": {})", "", R"(, "width": 1e6)"), "/stage", "at most 8192 wide and high"},
+        // Ten of ten of ten of ten: each level alone is small, the whole is over 20,000 clips.
+        {"a symbol that makes too many clips",
+         doc(R"("Root": {"placements": [{"symbol": "L3"}]},)"
+             R"("L0": {"placements": [)" +
+             ten("Box") + R"(]}, "L1": {"placements": [)" + ten("L0") + R"(]}, "L2": {"placements": [)" + ten("L1") +
+             R"(]}, "L3": {"placements": [)" + ten("L2") + "]}"),
+         "/symbols/L3", "\"L3\" would make more than 10000 clips"},
     };
     for (const Row& row : rows) {
         const std::string message = error_of(row.json);
@@ -244,6 +294,8 @@ TEST(Library, AFileNotNeededAtStartIsReadAndCheckedWhenItsSymbolIsFirstWanted) {
         {"a symbol that holds itself across two files", good_unit,
          R"({"symbols": {"Page": {"placements": [{"symbol": "Unit"}]}}})", "holds itself", false},
         {"malformed file", R"({"symbols": {"Unit": )", good_pages, "content/unit.json: malformed JSON", true},
+        {"a number too large for a double", R"({"symbols": {"Unit": {"frames": 1e400}}})", good_pages,
+         "content/unit.json: malformed JSON at line 1, column 37: number overflow", false},
         {"a symbol defined twice", R"({"symbols": {"Unit": {}, "Menu": {}}})", good_pages,
          "content/unit.json: /symbols/Menu: symbol \"Menu\" is already defined in content/shell.json", true},
         {"unknown key at the top", R"({"symbols": {"Unit": {}}, "stage": {}})", good_pages,
@@ -275,5 +327,196 @@ TEST(Library, AFileNotNeededAtStartIsReadAndCheckedWhenItsSymbolIsFirstWanted) {
         // The same error where everything is read at once, as the content checks do.
         const std::string all = error_of_load([&] { Library::load(app.path).load_all(); });
         EXPECT_NE(all.find(row.says), std::string::npos) << "got: " << all;
+    }
+}
+
+// The limits follow the stage: what a larger stage may show, a smaller one refuses.
+TEST(Library, LengthLimitsAreAMultipleOfTheStagesLargerSide) {
+    const auto with = [](const char* stage, const char* w) {
+        return error_of(R"({"stage": {"root": "Root", )" + std::string(stage) +
+                        R"(}, "symbols": {"Root": {"placements": [{"kind": "rect", "h": 5, "fill": "#000000", "w": )" +
+                        w + "}]}}}");
+    };
+    EXPECT_EQ(with(R"("width": 1280, "height": 720)", "5120"), "(loaded)");
+    EXPECT_NE(with(R"("width": 1280, "height": 720)", "5120.5").find("/w: must lie between -5120 and 5120"),
+              std::string::npos);
+    EXPECT_EQ(with(R"("width": 720, "height": 1280)", "5120"), "(loaded)");
+    EXPECT_EQ(with(R"("width": 2000, "height": 720)", "5120.5"), "(loaded)");
+}
+
+// Whatever stops the parser, the message names the file and the line and column.
+TEST(Library, EveryParseFailureNamesTheFileAndThePosition) {
+    struct Row {
+        const char* what;
+        std::string json;
+        const char* where;
+        const char* says;
+    };
+    const std::string head = "{\"stage\": {\"root\": \"Root\"},\n \"symbols\": {\"Root\": ";
+    const Row rows[] = {
+        {"a number too large for a double", head + "{\"frames\": 2,\n \"labels\": {\"a\": 1e400}}}}", "line 3, column ",
+         "number overflow parsing '1e400'"},
+        {"a number too large, negative", head + "{\"placements\": [{\"symbol\": \"Root\", \"x\": -1e400}]}}}",
+         "line 2, column ", "number overflow parsing '-1e400'"},
+        {"a comma too many", head + "{\"frames\": 2,}}}", "line 2, column 35", "syntax error"},
+        {"text after the document", head + "{}}} {}", "line 2, column 27", "expected end of input"},
+        {"not UTF-8", head + "{\"frames\": \"\xff\"}}}", "line 2, column ", "invalid string"},
+        {"nothing at all", "", "line 1, column 0", "unexpected end of input"},
+    };
+    for (const Row& row : rows) {
+        const std::string message = error_of(row.json);
+        EXPECT_EQ(message.rfind(std::string("fixture.json: malformed JSON at ") + row.where, 0), 0u)
+            << row.what << "\n  got: " << message;
+        EXPECT_NE(message.find(row.says), std::string::npos) << row.what << "\n  got: " << message;
+        EXPECT_EQ(message.find("json.exception"), std::string::npos) << row.what << "\n  got: " << message;
+    }
+}
+
+namespace {
+
+// Symbols c0 > c1 > ... > c<n-1>, each holding the next, the last a box; `names` gives the
+// name of the i-th. With `loop`, the last holds the first instead.
+std::string chain(int n, const std::function<std::string(int)>& names, bool loop = false) {
+    std::string symbols;
+    for (int i = 0; i < n; ++i) {
+        const std::string held = i + 1 < n ? R"({"symbol": ")" + names(i + 1) + "\"}"
+                                 : loop    ? R"({"symbol": ")" + names(0) + "\"}"
+                                           : R"({"kind": "rect", "w": 5, "h": 5, "fill": "#000000"})";
+        symbols += (i ? ", \"" : "\"") + names(i) + R"(": {"placements": [)" + held + "]}";
+    }
+    return R"({"stage": {"root": ")" + names(0) + R"("}, "symbols": {)" + symbols + "}}";
+}
+
+std::string plain(int i) { return "c" + std::to_string(i); }
+
+}  // namespace
+
+// A chain as deep as a screen may nest loads, and its clips are made; one level more, or
+// twenty thousand, is refused with the place named (checked without the program's own
+// call stack: twenty thousand once overflowed it).
+TEST(Library, SymbolsNestAtMost64Deep) {
+    {
+        auto h = Harness::from_json(chain(64, plain));
+        h.start();
+        std::string path = "root";
+        for (int i = 1; i < 64; ++i) path += "/c" + std::to_string(i);
+        ASSERT_NE(h.find(path), nullptr) << "the deepest clip is made";
+    }
+    struct Row {
+        const char* what;
+        std::string json;
+        const char* says;
+    };
+    // Named so that the lower half is measured first: the depth is then found by adding up.
+    const auto halves = [](int i) { return (i < 32 ? "b" : "a") + std::to_string(100 + i); };
+    const Row rows[] = {
+        {"65 deep", chain(65, plain),
+         "fixture.json: /symbols/c0/placements/0/symbol: \"c0\" holds symbols more than 64 deep"},
+        {"20000 deep", chain(20000, plain),
+         "fixture.json: /symbols/c0/placements/0/symbol: \"c0\" holds symbols more than 64 deep"},
+        {"a loop of 20000", chain(20000, plain, true), "more than 64 deep"},
+        {"65 deep, measured from the middle", chain(65, halves),
+         "fixture.json: /symbols/b100/placements/0/symbol: \"b100\" holds symbols more than 64 deep"},
+        {"a loop of 64", chain(64, plain, true),
+         "fixture.json: /symbols/c63/placements/0/symbol: symbol \"c0\" holds itself (c0 > c1 > "},
+    };
+    for (const Row& row : rows) {
+        const std::string message = error_of(row.json);
+        EXPECT_NE(message.find(row.says), std::string::npos) << row.what << "\n  got: " << message.substr(0, 300);
+    }
+}
+
+namespace {
+
+// Runs `step` and gives its ContentError's message. A FIFO that `step` would wait on for
+// ever is opened for writing after a few seconds, which lets the wait end: the test then
+// fails instead of hanging.
+std::string error_within_seconds(const std::function<void()>& step, const fs::path& fifo) {
+    auto run = std::async(std::launch::async, [&]() -> std::string {
+        try {
+            step();
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    });
+    if (run.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+        ADD_FAILURE() << "still waiting on the FIFO after 3 s";
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    return run.get();
+}
+
+}  // namespace
+
+// A FIFO or a folder where a content file should be is a content error, whether it is the
+// top document, a file read at start or one read when a unit opens; nothing waits on it.
+TEST(Library, AContentFileThatIsNoRegularFileIsAnErrorAndNothingWaitsOnIt) {
+    TempDir app;
+    app.write("content/book.json", R"({"stage": {"root": "Root"}, "include": ["shell.json", "unit.json"],)"
+                                   R"( "symbols": {"Root": {"placements": [{"symbol": "Menu"}]}}})");
+    const std::string shell = R"({"symbols": {"Menu": {}}})";
+    const std::string unit = R"({"symbols": {"Unit": {}}})";
+    struct Row {
+        const char* what;
+        const char* path;  // under content/
+        bool wanted;       // found only once "Unit" is wanted
+        std::string says;
+    };
+    const Row rows[] = {
+        {"the top document", "book.json", false,
+         (app.path / "content/book.json").string() + ": cannot read the content (not a regular file)"},
+        {"a file read at start", "shell.json", false,
+         "content/book.json: /include/0: cannot read \"shell.json\" (not a regular file)"},
+        {"a file read when it is wanted", "unit.json", true,
+         "content/book.json: /include/1: cannot read \"unit.json\" (not a regular file)"},
+    };
+    const std::string top = [&] {
+        std::ifstream in(app.path / "content/book.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const Row& row : rows)
+        for (const bool fifo : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (fifo ? " as a FIFO" : " as a folder"));
+            app.write("content/book.json", top);
+            app.write("content/shell.json", shell);
+            app.write("content/unit.json", unit);
+            const fs::path path = app.path / "content" / row.path;
+            std::optional<Library> lib;
+            if (row.wanted) lib.emplace(Library::load(app.path));  // scanned while it was a file
+            fs::remove(path);
+            if (fifo)
+                ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+            else
+                fs::create_directory(path);
+            const std::string message = error_within_seconds(
+                [&] {
+                    if (lib)
+                        lib->find("Unit");
+                    else
+                        Library::load(app.path);
+                },
+                path);
+            EXPECT_EQ(message, row.says);
+            fs::remove(path);
+        }
+}
+
+// A content file far larger than any the book has is refused without being read (a sparse
+// file of a terabyte once would have been read whole).
+TEST(Library, AContentFileOver4MBIsRefusedUnread) {
+    TempDir app;
+    app.write("content/book.json",
+              R"({"stage": {"root": "Root"}, "include": ["shell.json"], "symbols": {"Root": {}}})");
+    app.write("content/shell.json", "");
+    fs::resize_file(app.path / "content/shell.json", std::uintmax_t{1} << 40);
+    try {
+        Library::load(app.path);
+        ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "content/book.json: /include/0: cannot read \"shell.json\" (over 4 MB, more than any content file "
+                  "needs)");
     }
 }
