@@ -27,13 +27,15 @@ constexpr const char* kFixture = R"({
       {"kind": "rect", "w": 100, "h": 100, "fill": "#2060a0", "line": "#c03030", "lineWidth": 10, "radius": 10}
     ]},
     "Layer": {"placements": []},
+    "Words": {"placements": [{"kind": "text", "w": 1000, "h": 30, "text": "Hello there", "size": 20, "colour": "#000000"}]},
     "Small": {"placements": [{"kind": "ellipse", "w": 100, "h": 60, "fill": "#2060a0"}]},
     "Root": {"placements": [
       {"symbol": "Round", "name": "round", "visible": false},
       {"symbol": "Card", "name": "card", "visible": false},
       {"symbol": "Framed", "name": "framed", "visible": false},
       {"symbol": "Small", "name": "small", "visible": false},
-      {"symbol": "Layer", "name": "pen", "visible": false}
+      {"symbol": "Layer", "name": "pen", "visible": false},
+      {"symbol": "Words", "name": "words", "visible": false}
     ]}
   }
 })";
@@ -132,6 +134,10 @@ TEST_F(HugeShapesTest, CostWhatTheWindowDoesAndShowThePartInView) {
              pen.draw_line_to(1e10, 5e8 + 100);
          },
          {{240, 95, kWhite}, {240, 105, kGreen}, {5, 265, kGreen}, {5, 5, kWhite}}},
+        // Its glyphs would be larger than any texture: it is left out, at no cost.
+        {"a text scaled a hundred times",
+         [](HugeShapesTest& t) { t.show("words", 0, 0, 100); },
+         {{240, 135, kWhite}, {5, 5, kWhite}}},
     };
     const double window_pixels = static_cast<double>(kWindowW) * kWindowH;
     for (const Case& c : cases) {

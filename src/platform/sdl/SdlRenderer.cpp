@@ -407,12 +407,13 @@ void SdlRenderer::find_occluders(const Clip& c, const Context& parent) {
             ShapePlace place;
             ShapeEntry* e = nullptr;
             if (std::lround(255 * ctx.alpha) == 255 && place_shape(shape, box, place))
-                e = cached_shape(key_of(shape), place.need);
+                e = cached_shape(key_of(shape), place);
             if (e && !e->inside.empty()) {
                 // A part around the view is kept for this frame's drawing, which the blocks
                 // noted here count on: no other clip may make it again for another part.
                 if (!place.whole) e->seen = frame_;
-                const int x0 = static_cast<int>(place.x + e->part.x), y0 = static_cast<int>(place.y + e->part.y);
+                const int x0 = static_cast<int>(place.x - e->pad + e->part.x);
+                const int y0 = static_cast<int>(place.y - e->pad + e->part.y);
                 for (const auto& b : e->inside) add_occluder({x0 + b.x, y0 + b.y, b.w, b.h});
             }
         } else if (g.kind == GraphicKind::Rect && g.fill && ctx.tint.apply(*g.fill, ctx.alpha).a == 255) {
@@ -604,8 +605,9 @@ bool SdlRenderer::place_shape(const RasterShape& shape, const Rect& box, ShapePl
     const ShapeRaster::Extent ext = ShapeRaster::extent(shape);
     if (ext.empty() || !(std::abs(box.x) < kFarthest && std::abs(box.y) < kFarthest)) return false;
     // Whole pixels: the image is drawn at its own size, never resampled.
-    place.x = std::llround(box.x) - ext.pad;
-    place.y = std::llround(box.y) - ext.pad;
+    place.x = std::llround(box.x);
+    place.y = std::llround(box.y);
+    place.pad = ext.pad;
     const ShapeRaster::Part all{0, 0, ext.w, ext.h};
     const double view_pixels = static_cast<double>(clip_.w) * clip_.h;
     place.whole = ext.w <= max_texture_w_ && ext.h <= max_texture_h_ &&
@@ -623,7 +625,7 @@ bool SdlRenderer::place_shape(const RasterShape& shape, const Rect& box, ShapePl
         const std::int64_t x1 = std::min(p.x + p.w, all.w), y1 = std::min(p.y + p.h, all.h);
         return ShapeRaster::Part{x0, y0, std::max<std::int64_t>(x1 - x0, 0), std::max<std::int64_t>(y1 - y0, 0)};
     };
-    place.need = cut({clip_.x - place.x, clip_.y - place.y, clip_.w, clip_.h});
+    place.need = cut({clip_.x - (place.x - place.pad), clip_.y - (place.y - place.pad), clip_.w, clip_.h});
     if (place.need.w <= 0 || place.need.h <= 0) return false;
     // Around it a margin, as far as the largest texture allows.
     const std::int64_t mx = std::clamp<std::int64_t>((max_texture_w_ - place.need.w) / 2, 0,
@@ -634,10 +636,13 @@ bool SdlRenderer::place_shape(const RasterShape& shape, const Rect& box, ShapePl
     return true;
 }
 
-SdlRenderer::ShapeEntry* SdlRenderer::cached_shape(const ShapeKey& key, const ShapeRaster::Part& need) {
+SdlRenderer::ShapeEntry* SdlRenderer::cached_shape(const ShapeKey& key, const ShapePlace& place) {
+    // A whole image is the shape's at its key's size: sizes a rounding apart share it.
     auto [from, to] = shapes_.equal_range(key);
-    for (auto it = from; it != to; ++it)
-        if (it->second.part.contains(need)) return &it->second;
+    for (auto it = from; it != to; ++it) {
+        const ShapeEntry& e = it->second;
+        if (place.whole ? e.whole : !e.whole && e.pad == place.pad && e.part.contains(place.need)) return &it->second;
+    }
     return nullptr;
 }
 
@@ -650,7 +655,7 @@ void SdlRenderer::draw_shape(const RasterShape& shape, const Rect& box, const Co
     ShapePlace place;
     if (!place_shape(shape, box, place)) return;
     const ShapeKey key = key_of(shape);
-    ShapeEntry* e = cached_shape(key, place.need);
+    ShapeEntry* e = cached_shape(key, place);
     if (!e) {
         // An image of this shape that no other clip drew this frame is made again for this
         // part of it; else one more is made beside it.
@@ -661,10 +666,10 @@ void SdlRenderer::draw_shape(const RasterShape& shape, const Rect& box, const Co
             e->release();
         else
             e = &shapes_.emplace(key, ShapeEntry{})->second;
-        make_shape(*e, shape, place.make);
+        make_shape(*e, shape, place);
     }
     e->seen = frame_;
-    const int x0 = static_cast<int>(place.x + e->part.x), y0 = static_cast<int>(place.y + e->part.y);
+    const int x0 = static_cast<int>(place.x - e->pad + e->part.x), y0 = static_cast<int>(place.y - e->pad + e->part.y);
     const auto alpha = static_cast<Uint8>(std::lround(255 * std::clamp(ctx.alpha, 0.0, 1.0)));
     if (e->texture) {
         const SDL_Rect dst{x0, y0, e->w, e->h};
@@ -686,12 +691,14 @@ void SdlRenderer::draw_shape(const RasterShape& shape, const Rect& box, const Co
     }
 }
 
-void SdlRenderer::make_shape(ShapeEntry& e, const RasterShape& shape, const ShapeRaster::Part& part) {
+void SdlRenderer::make_shape(ShapeEntry& e, const RasterShape& shape, const ShapePlace& place) {
     ++shape_rasterisations_;
-    const ShapeRaster::Image img = ShapeRaster::rasterise(shape, part);
+    const ShapeRaster::Image img = ShapeRaster::rasterise(shape, place.make);
     largest_raster_ = std::max(largest_raster_, img.pixels.size());
     // What was asked for, even where it came out empty, so that it is not asked for again.
-    e.part = part;
+    e.whole = place.whole;
+    e.part = place.make;
+    e.pad = place.pad;
     e.w = img.w;
     e.h = img.h;
     if (img.w <= 0 || img.h <= 0) return;
@@ -782,7 +789,8 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
     e.kept_pixels = keep_pixels;
     e.seen = frame_;
     TTF_Font* f = font(g.bold);
-    if (!f || c.text().empty()) return &e;
+    // A line taller than the largest texture could never be drawn: it is not rasterised.
+    if (!f || c.text().empty() || px > max_texture_h_) return &e;
 
     ++rasterisations_;
     // A new size empties the font's glyph cache: change it only when it differs.
@@ -791,12 +799,24 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
         TTF_SetFontSize(f, px);
         font_px = px;
     }
+    // A text scaled far up would be rasterised at a size no texture holds: measured first
+    // (at least as wide as its line or its box, whichever is narrower, and as tall as the
+    // lines it wraps into at least), it is left out.
+    int line_w = 0, line_h = 0;
+    if (TTF_SizeUTF8(f, c.text().c_str(), &line_w, &line_h) != 0) return &e;
+    const double lines = wrap > 0 ? std::ceil(static_cast<double>(line_w) / wrap) : 1.0;
+    if ((wrap > 0 ? std::min(wrap, line_w) : line_w) > max_texture_w_ || lines * TTF_FontLineSkip(f) > max_texture_h_)
+        return &e;
     TTF_SetFontWrappedAlign(f, g.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                : g.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_LEFT);
     const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text().c_str(), colour, static_cast<Uint32>(wrap));
     if (!s) return &e;
+    if (s->w > max_texture_w_ || s->h > max_texture_h_) {
+        SDL_FreeSurface(s);
+        return &e;
+    }
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
     e.h = s->h;

@@ -124,7 +124,10 @@ private:
         std::vector<ShapeRaster::Block> inside;  // filled without blending
         Colour inside_colour;
         int w = 0, h = 0;
-        ShapeRaster::Part part;  // what of the whole image it holds: all of it, or the part around the view
+        // What of the whole image it holds: all of it, or the part around the view.
+        bool whole = true;
+        ShapeRaster::Part part;
+        std::int64_t pad = 0;    // the whole image's margin around the box, as it was made
         std::size_t pixels = 0;  // held in its textures
         std::uint64_t seen = 0;
         void release();
@@ -166,15 +169,17 @@ private:
     // it, or (for an image too large to hold) the part in the viewport. False when nothing
     // of it can show.
     struct ShapePlace {
-        std::int64_t x = 0, y = 0;  // the whole image's corner in the window
+        std::int64_t x = 0, y = 0;  // the shape's box, to whole pixels, in the window
+        std::int64_t pad = 0;       // the whole image's margin around the box
         bool whole = true;
         ShapeRaster::Part need;  // in the whole image's pixels
         ShapeRaster::Part make;  // what to rasterise when no cached image holds `need`
     };
     bool place_shape(const RasterShape& shape, const Rect& box, ShapePlace& place) const;
-    // The cached image of the shape that holds the part needed, if one does.
-    ShapeEntry* cached_shape(const ShapeKey& key, const ShapeRaster::Part& need);
-    void make_shape(ShapeEntry& e, const RasterShape& shape, const ShapeRaster::Part& part);
+    // The cached image of the shape that serves this place, if one does: one made whole,
+    // or one of the part around the view that holds the part needed.
+    ShapeEntry* cached_shape(const ShapeKey& key, const ShapePlace& place);
+    void make_shape(ShapeEntry& e, const RasterShape& shape, const ShapePlace& place);
     void draw_graphic(const Clip& c, const Context& ctx);
     void draw_rect(const Graphic& g, const Context& ctx);
     void draw_ellipse(const Graphic& g, const Context& ctx);
