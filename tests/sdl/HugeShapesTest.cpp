@@ -67,19 +67,44 @@ public:
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(sdl_, nullptr) << SDL_GetError();
         renderer_ = std::make_unique<SdlRenderer>(sdl_, "/nonexistent");
+        general_surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWindowW, kWindowH, 32, SDL_PIXELFORMAT_RGB888);
+        ASSERT_NE(general_surface_, nullptr) << SDL_GetError();
+        general_sdl_ = SDL_CreateSoftwareRenderer(general_surface_);
+        ASSERT_NE(general_sdl_, nullptr) << SDL_GetError();
+        general_ = std::make_unique<SdlRenderer>(general_sdl_, "/nonexistent");
+        general_->set_fast_paths(false);
     }
     void drop() {
         renderer_.reset();
-        if (sdl_) SDL_DestroyRenderer(sdl_);
-        if (surface_) SDL_FreeSurface(surface_);
-        sdl_ = nullptr;
-        surface_ = nullptr;
+        general_.reset();
+        for (SDL_Renderer** r : {&sdl_, &general_sdl_}) {
+            if (*r) SDL_DestroyRenderer(*r);
+            *r = nullptr;
+        }
+        for (SDL_Surface** s : {&surface_, &general_surface_}) {
+            if (*s) SDL_FreeSurface(*s);
+            *s = nullptr;
+        }
     }
 
     void draw() {
         harness_->frames(1);
         renderer_->render(harness_->stage());
         SDL_RenderPresent(sdl_);
+        general_->render(harness_->stage());
+        SDL_RenderPresent(general_sdl_);
+    }
+    // Pixels where the fast paths and the general ones differ (in colour: the fourth byte is unused).
+    int differing() const {
+        int n = 0;
+        for (int y = 0; y < kWindowH; ++y) {
+            const auto* p =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+            const auto* q = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(general_surface_->pixels) +
+                                                            y * general_surface_->pitch);
+            for (int x = 0; x < kWindowW; ++x) n += ((p[x] ^ q[x]) & 0xffffffu) != 0;
+        }
+        return n;
     }
     // The colour at a stage point.
     Uint32 at(double x, double y) const {
@@ -100,6 +125,11 @@ public:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    // The same frames drawn on the general paths, which neither split shapes nor leave out
+    // what lies under opaque blocks.
+    SDL_Surface* general_surface_ = nullptr;
+    SDL_Renderer* general_sdl_ = nullptr;
+    std::unique_ptr<SdlRenderer> general_;
 };
 
 TEST_F(HugeShapesTest, CostWhatTheWindowDoesAndShowThePartInView) {
@@ -153,6 +183,8 @@ TEST_F(HugeShapesTest, CostWhatTheWindowDoesAndShowThePartInView) {
         EXPECT_LE(renderer_->cached_shape_pixels(), 2.5 * window_pixels);
         EXPECT_LT(peak_rss_kb() - rss_before, 100u * 1024);
         for (const Probe& p : c.probes) EXPECT_EQ(at(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
+        EXPECT_EQ(differing(), 0) << "pixels differing between the fast and the general paths";
+        EXPECT_LE(general_->largest_shape_raster(), 2.5 * window_pixels);
     }
 }
 
