@@ -28,6 +28,7 @@ constexpr const char* kFixture = R"({
     ]},
     "Layer": {"placements": []},
     "Words": {"placements": [{"kind": "text", "w": 1000, "h": 30, "text": "Hello there", "size": 20, "colour": "#000000"}]},
+    "Plain": {"placements": [{"kind": "rect", "w": 100, "h": 100, "fill": "#2060a0"}]},
     "Small": {"placements": [{"kind": "ellipse", "w": 100, "h": 60, "fill": "#2060a0"}]},
     "Root": {"placements": [
       {"symbol": "Round", "name": "round", "visible": false},
@@ -35,7 +36,8 @@ constexpr const char* kFixture = R"({
       {"symbol": "Framed", "name": "framed", "visible": false},
       {"symbol": "Small", "name": "small", "visible": false},
       {"symbol": "Layer", "name": "pen", "visible": false},
-      {"symbol": "Words", "name": "words", "visible": false}
+      {"symbol": "Words", "name": "words", "visible": false},
+      {"symbol": "Plain", "name": "plain", "visible": false}
     ]}
   }
 })";
@@ -164,6 +166,9 @@ TEST_F(HugeShapesTest, CostWhatTheWindowDoesAndShowThePartInView) {
              pen.draw_line_to(1e10, 5e8 + 100);
          },
          {{240, 95, kWhite}, {240, 105, kGreen}, {5, 265, kGreen}, {5, 5, kWhite}}},
+        {"a plain rectangle of 1e12, its left edge at x 200",
+         [](HugeShapesTest& t) { t.show("plain", 200, -5e11, 1e10); },
+         {{190, 135, kWhite}, {210, 135, kBlue}, {475, 5, kBlue}}},
         // Its glyphs would be larger than any texture: it is left out, at no cost.
         {"a text scaled a hundred times",
          [](HugeShapesTest& t) { t.show("words", 0, 0, 100); },
