@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 # The build, and what this script and tools/make_sounds.sh call: tools/check_packages.py
 # checks it. The release build leaves the tests and benchmarks out.
 packages=(build-essential cmake pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-          libmpg123-dev fonts-dejavu-core espeak-ng lame sox)
+          libmpg123-dev libasound2-dev fonts-dejavu-core espeak-ng lame sox)
 source tools/packages.sh
 ensure_packages "${packages[@]}"
 

@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 # What the scripts under tests/ and tools/ and this one call must come from these (or
 # their dependencies): tools/check_packages.py checks it.
 packages=(build-essential cmake pkg-config git googletest libgtest-dev nlohmann-json3-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libmpg123-dev fonts-dejavu-core
+          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libmpg123-dev libasound2-dev fonts-dejavu-core
           espeak-ng lame sox xvfb x11-apps xdotool imagemagick python3
           clang libclang-rt-14-dev)
 source tools/packages.sh

@@ -28,7 +28,7 @@ rounds=${ROUNDS:-50}
 # the browser the start-up is measured against; tools/check_packages.py checks that this
 # list holds every program the benchmarks call.
 packages=(build-essential cmake pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-          libmpg123-dev fonts-dejavu-core libbenchmark-dev espeak-ng lame sox
+          libmpg123-dev libasound2-dev fonts-dejavu-core libbenchmark-dev espeak-ng lame sox
           xvfb x11-apps xdotool libx11-6 python3 chromium)
 source tools/packages.sh
 ensure_packages "${packages[@]}"

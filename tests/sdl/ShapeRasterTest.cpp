@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -132,6 +133,40 @@ TEST(ShapeRaster, ASplitPutBackTogetherIsTheImage) {
         EXPECT_GE(inside, c.inside_share * img.w * img.h);
         if (c.inside_share == 0) {
             EXPECT_TRUE(split.inside.empty());
+        }
+    }
+}
+
+// A part of a shape's image holds the very pixels the whole image holds there, wherever
+// the part lies (across an edge, past the image's end, inside the fill).
+TEST(ShapeRaster, APartHoldsTheWholeImagesPixels) {
+    RasterShape s;
+    s.kind = RasterShape::Kind::Ellipse;
+    s.w = 301.3;
+    s.h = 180.6;
+    s.line = 5.5;
+    s.fill = Colour{0x9f, 0xd3, 0x9b, 255};
+    s.stroke = Colour{0x33, 0x66, 0x99, 200};
+    RasterShape card = s;
+    card.kind = RasterShape::Kind::RoundedRect;
+    card.rx = card.ry = 24.5;
+    const ShapeRaster::Part parts[] = {
+        {0, 0, 40, 30}, {100, 60, 50, 40}, {280, 150, 200, 200}, {-20, 70, 60, 10}, {3, 87, 400, 1},
+    };
+    for (const RasterShape& shape : {s, card}) {
+        const auto whole = ShapeRaster::rasterise(shape);
+        for (const auto& part : parts) {
+            SCOPED_TRACE(testing::Message() << "part at " << part.x << ", " << part.y);
+            const auto img = ShapeRaster::rasterise(shape, part);
+            const auto x0 = std::max<std::int64_t>(part.x, 0), y0 = std::max<std::int64_t>(part.y, 0);
+            ASSERT_EQ(img.x, x0);
+            ASSERT_EQ(img.y, y0);
+            ASSERT_EQ(img.w, std::min<std::int64_t>(part.x + part.w, whole.w) - x0);
+            ASSERT_EQ(img.h, std::min<std::int64_t>(part.y + part.h, whole.h) - y0);
+            int differing = 0;
+            for (int y = 0; y < img.h; ++y)
+                for (int x = 0; x < img.w; ++x) differing += pixel(img, x, y) != pixel(whole, x0 + x, y0 + y);
+            EXPECT_EQ(differing, 0);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <numbers>
 
 #include "platform/Clip.h"
@@ -32,6 +33,19 @@ constexpr double kFeather = 1.0;
 constexpr int kSplitArea = 100000;
 // Opaque blocks smaller than this are not used to leave out what lies under them.
 constexpr int kMinOccluder = 64 * 64;
+// A shape's image is rasterised whole while it holds at most this many times the
+// viewport's pixels: a shape partly off screen (the intro's hills rising) is then made once
+// and moved, not made again each frame. A larger one is rasterised around the view only,
+// with this share of the viewport's size as a margin on each side, so that a slow move
+// does not make it again each frame either.
+constexpr double kWholeShare = 4;
+constexpr double kViewMargin = 0.25;
+// Rectangles and lines are cut this far outside the viewport: far enough that nothing
+// drawn today is touched, near enough for SDL's fixed-point arithmetic.
+constexpr double kNearMargin = 1 << 14;
+// Beyond this many pixels a place is not held to a fraction of a pixel; nothing so far
+// off is drawn.
+constexpr double kFarthest = 1125899906842624.0;  // 2^50
 
 struct Vec {
     double x = 0, y = 0;
@@ -57,7 +71,8 @@ struct Outline {
 int arc_segments(double r, double span) {
     if (r <= 0.5) return 2;
     const double step = 2 * std::acos(std::max(-1.0, 1 - 0.25 / r));
-    return std::clamp(static_cast<int>(std::ceil(span / step)), 2, 256);
+    // Clamped as a double: for a huge radius the step comes out as nothing.
+    return static_cast<int>(step > 0 ? std::clamp(std::ceil(span / step), 2.0, 256.0) : 256.0);
 }
 
 // A straight line of a width with round ends, as one convex path.
@@ -82,7 +97,7 @@ SDL_Color sdl_colour(Colour c, double alpha_factor = 1.0) {
     return {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(c.a * std::clamp(alpha_factor, 0.0, 1.0)))};
 }
 
-// Triangles gathered for one SDL_RenderGeometry call.
+// Triangles gathered for one SDL_RenderGeometry call, held in doubles until they are drawn.
 class Mesh {
 public:
     // The inside of an outline, pulled in by `inset` pixels along the normals.
@@ -125,15 +140,86 @@ public:
         band(o, -kFeather / 2, c, kFeather / 2, clear);
     }
 
-    void draw(SDL_Renderer* r) const {
+    // Draws the triangles; those reaching outside `near` are first cut to `cut` (which
+    // holds the viewport), their colours carried along the cut edges.
+    void draw(SDL_Renderer* r, const Rect& near, const Rect& cut) const {
         if (indices_.empty()) return;
-        SDL_RenderGeometry(r, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+        auto inside = [&near](const Corner& v) {
+            return v.p.x >= near.x && v.p.x <= near.right() && v.p.y >= near.y && v.p.y <= near.bottom();
+        };
+        std::vector<SDL_Vertex> out;
+        std::vector<int> indices;
+        const bool all_near = std::all_of(vertices_.begin(), vertices_.end(), inside);
+        if (all_near) {
+            out.reserve(vertices_.size());
+            for (const Corner& v : vertices_) out.push_back(sdl_vertex(v));
+            indices = indices_;
+        } else {
+            for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+                const Corner t[3] = {vertices_[indices_[i]], vertices_[indices_[i + 1]], vertices_[indices_[i + 2]]};
+                if (inside(t[0]) && inside(t[1]) && inside(t[2])) {
+                    for (const Corner& v : t) {
+                        indices.push_back(static_cast<int>(out.size()));
+                        out.push_back(sdl_vertex(v));
+                    }
+                    continue;
+                }
+                const std::vector<Corner> poly = clipped({t[0], t[1], t[2]}, cut);
+                if (poly.size() < 3) continue;
+                const int first = static_cast<int>(out.size());
+                for (const Corner& v : poly) out.push_back(sdl_vertex(v));
+                for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k) {
+                    indices.push_back(first);
+                    indices.push_back(first + k);
+                    indices.push_back(first + k + 1);
+                }
+            }
+        }
+        if (indices.empty()) return;
+        SDL_RenderGeometry(r, nullptr, out.data(), static_cast<int>(out.size()), indices.data(),
+                           static_cast<int>(indices.size()));
     }
 
 private:
+    struct Corner {
+        Vec p;
+        double r, g, b, a;
+    };
+    static SDL_Vertex sdl_vertex(const Corner& v) {
+        auto channel = [](double c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0, 255.0))); };
+        return {{static_cast<float>(v.p.x), static_cast<float>(v.p.y)},
+                {channel(v.r), channel(v.g), channel(v.b), channel(v.a)},
+                {0, 0}};
+    }
+    // A convex polygon cut to a rectangle, one side after the other.
+    static std::vector<Corner> clipped(std::vector<Corner> poly, const Rect& box) {
+        auto lerp = [](const Corner& a, const Corner& b, double t) {
+            return Corner{{a.p.x + (b.p.x - a.p.x) * t, a.p.y + (b.p.y - a.p.y) * t},
+                          a.r + (b.r - a.r) * t,
+                          a.g + (b.g - a.g) * t,
+                          a.b + (b.b - a.b) * t,
+                          a.a + (b.a - a.a) * t};
+        };
+        // Each side as the signed distance inside it.
+        const std::function<double(const Vec&)> sides[4] = {
+            [&](const Vec& p) { return p.x - box.x; }, [&](const Vec& p) { return box.right() - p.x; },
+            [&](const Vec& p) { return p.y - box.y; }, [&](const Vec& p) { return box.bottom() - p.y; }};
+        for (const auto& side : sides) {
+            std::vector<Corner> next;
+            for (std::size_t i = 0; i < poly.size(); ++i) {
+                const Corner& a = poly[i];
+                const Corner& b = poly[(i + 1) % poly.size()];
+                const double da = side(a.p), db = side(b.p);
+                if (da >= 0) next.push_back(a);
+                if ((da >= 0) != (db >= 0)) next.push_back(lerp(a, b, da / (da - db)));
+            }
+            poly = std::move(next);
+            if (poly.empty()) break;
+        }
+        return poly;
+    }
     int vertex(Vec p, SDL_Color c) {
-        vertices_.push_back({{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {0, 0}});
+        vertices_.push_back({p, double(c.r), double(c.g), double(c.b), double(c.a)});
         return static_cast<int>(vertices_.size()) - 1;
     }
     void triangle(int a, int b, int c) {
@@ -141,7 +227,7 @@ private:
         indices_.push_back(b);
         indices_.push_back(c);
     }
-    std::vector<SDL_Vertex> vertices_;
+    std::vector<Corner> vertices_;
     std::vector<int> indices_;
 };
 
@@ -175,18 +261,21 @@ Colour SdlRenderer::Tint::apply(Colour c, double alpha) const {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path app_dir)
     : renderer_(renderer), app_dir_(std::move(app_dir)) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        // No texture asked for may be larger; 0 stands for no limit of its own.
+        if (info.max_texture_width > 0) max_texture_w_ = info.max_texture_width;
+        if (info.max_texture_height > 0) max_texture_h_ = info.max_texture_height;
+    }
     ttf_ready_ = TTF_Init() == 0;
     IMG_Init(IMG_INIT_PNG);
 }
 
 void SdlRenderer::ShapeEntry::release() {
     if (texture) SDL_DestroyTexture(texture);
-    texture = nullptr;
-    pixels = 0;
     for (Piece& p : rim)
         if (p.texture) SDL_DestroyTexture(p.texture);
-    rim.clear();
-    inside.clear();
+    *this = ShapeEntry{};
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -318,14 +407,20 @@ void SdlRenderer::find_occluders(const Clip& c, const Context& parent) {
         RasterShape shape;
         Rect box;
         if (shape_of(g, ctx, shape, box)) {
-            auto it = shapes_.find(key_of(shape));
-            if (it != shapes_.end() && !it->second.inside.empty() && std::lround(255 * ctx.alpha) == 255) {
-                const int x0 = static_cast<int>(std::lround(box.x)) - it->second.pad;
-                const int y0 = static_cast<int>(std::lround(box.y)) - it->second.pad;
-                for (const auto& b : it->second.inside) add_occluder({x0 + b.x, y0 + b.y, b.w, b.h});
+            ShapePlace place;
+            ShapeEntry* e = nullptr;
+            if (std::lround(255 * ctx.alpha) == 255 && place_shape(shape, box, place))
+                e = cached_shape(key_of(shape), place);
+            if (e && !e->inside.empty()) {
+                // A part around the view is kept for this frame's drawing, which the blocks
+                // noted here count on: no other clip may make it again for another part.
+                if (!place.whole) e->seen = frame_;
+                const int x0 = static_cast<int>(place.x - e->pad + e->part.x);
+                const int y0 = static_cast<int>(place.y - e->pad + e->part.y);
+                for (const auto& b : e->inside) add_occluder({x0 + b.x, y0 + b.y, b.w, b.h});
             }
         } else if (g.kind == GraphicKind::Rect && g.fill && ctx.tint.apply(*g.fill, ctx.alpha).a == 255) {
-            add_occluder(pixel_rect(box));
+            if (const auto near = near_view(box)) add_occluder(pixel_rect(*near));
         }
     }
     if (!c.lines().empty()) ++step_;
@@ -396,6 +491,18 @@ bool SdlRenderer::on_screen(const Rect& r) const {
     return r.x < vp.right() && r.right() > vp.x && r.y < vp.bottom() && r.bottom() > vp.y;
 }
 
+std::optional<Rect> SdlRenderer::near_view(const Rect& r) const {
+    if (!(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h))) return {};
+    const Rect& vp = letterbox_.viewport();
+    const Rect near{vp.x - kNearMargin, vp.y - kNearMargin, vp.w + 2 * kNearMargin, vp.h + 2 * kNearMargin};
+    // Untouched where it lies within the margin, so that its pixels are what they were.
+    if (r.x >= near.x && r.y >= near.y && r.right() <= near.right() && r.bottom() <= near.bottom()) return r;
+    const double x0 = std::max(r.x, near.x), y0 = std::max(r.y, near.y);
+    const double x1 = std::min(r.right(), near.right()), y1 = std::min(r.bottom(), near.bottom());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void SdlRenderer::draw_graphic(const Clip& c, const Context& ctx) {
     const Graphic& g = c.graphic();
     switch (g.kind) {
@@ -449,10 +556,11 @@ void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
         const Colour f = ctx.tint.apply(*g.fill, ctx.alpha);
         blend_for(f);
         SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
-        if (fast_) {
-            fill_visible(pixel_rect(r));
+        if (const auto near = near_view(r); !near) {
+        } else if (fast_) {
+            fill_visible(pixel_rect(*near));
         } else {
-            const SDL_FRect fr = frect(r);
+            const SDL_FRect fr = frect(*near);
             SDL_RenderFillRectF(renderer_, &fr);
         }
     }
@@ -462,13 +570,18 @@ void SdlRenderer::draw_rect(const Graphic& g, const Context& ctx) {
         blend_for(l);
         SDL_SetRenderDrawColor(renderer_, l.r, l.g, l.b, l.a);
         const double h = line / 2;
-        const SDL_FRect sides[4] = {
-            frect({r.x - h, r.y - h, r.w + line, line}),
-            frect({r.x - h, r.bottom() - h, r.w + line, line}),
-            frect({r.x - h, r.y + h, line, r.h - line}),
-            frect({r.right() - h, r.y + h, line, r.h - line}),
+        const Rect sides[4] = {
+            {r.x - h, r.y - h, r.w + line, line},
+            {r.x - h, r.bottom() - h, r.w + line, line},
+            {r.x - h, r.y + h, line, r.h - line},
+            {r.right() - h, r.y + h, line, r.h - line},
         };
-        SDL_RenderFillRectsF(renderer_, sides, r.h > line ? 4 : 2);
+        SDL_FRect near[4];
+        int n = 0;
+        for (int i = 0; i < (r.h > line ? 4 : 2); ++i) {
+            if (const auto side = near_view(sides[i])) near[n++] = frect(*side);
+        }
+        if (n > 0) SDL_RenderFillRectsF(renderer_, near, n);
     }
 }
 
@@ -479,12 +592,61 @@ void SdlRenderer::draw_ellipse(const Graphic& g, const Context& ctx) {
 }
 
 SdlRenderer::ShapeKey SdlRenderer::key_of(const RasterShape& shape) {
-    auto quantised = [](double v) { return static_cast<int>(std::lround(v * 8)); };
+    // Sizes past any use are held at one value; place_shape draws nothing for them.
+    auto quantised = [](double v) {
+        return std::isfinite(v) ? static_cast<std::int64_t>(std::llround(std::clamp(v, -kFarthest, kFarthest) * 8))
+                                : -1;
+    };
     auto packed = [](const std::optional<Colour>& c) -> std::int64_t {
         return c ? (std::int64_t{c->a} << 24 | c->r << 16 | c->g << 8 | c->b) + 1 : 0;
     };
     return {static_cast<int>(shape.kind), quantised(shape.w),    quantised(shape.h), quantised(shape.rx),
             quantised(shape.ry),          quantised(shape.line), packed(shape.fill), packed(shape.stroke)};
+}
+
+bool SdlRenderer::place_shape(const RasterShape& shape, const Rect& box, ShapePlace& place) const {
+    const ShapeRaster::Extent ext = ShapeRaster::extent(shape);
+    if (ext.empty() || !(std::abs(box.x) < kFarthest && std::abs(box.y) < kFarthest)) return false;
+    // Whole pixels: the image is drawn at its own size, never resampled.
+    place.x = std::llround(box.x);
+    place.y = std::llround(box.y);
+    place.pad = ext.pad;
+    const ShapeRaster::Part all{0, 0, ext.w, ext.h};
+    const double view_pixels = static_cast<double>(clip_.w) * clip_.h;
+    place.whole = ext.w <= max_texture_w_ && ext.h <= max_texture_h_ &&
+                  static_cast<double>(ext.w) * static_cast<double>(ext.h) <= kWholeShare * view_pixels;
+    if (place.whole) {
+        // Held whole, it lies within a texture's size of the view or not at all.
+        constexpr std::int64_t kFar = 1 << 30;
+        if (std::abs(place.x) > kFar || std::abs(place.y) > kFar) return false;
+        place.need = place.make = all;
+        return true;
+    }
+    // The viewport in the image's pixels, cut to the image.
+    auto cut = [&all](ShapeRaster::Part p) {
+        const std::int64_t x0 = std::max(p.x, all.x), y0 = std::max(p.y, all.y);
+        const std::int64_t x1 = std::min(p.x + p.w, all.w), y1 = std::min(p.y + p.h, all.h);
+        return ShapeRaster::Part{x0, y0, std::max<std::int64_t>(x1 - x0, 0), std::max<std::int64_t>(y1 - y0, 0)};
+    };
+    place.need = cut({clip_.x - (place.x - place.pad), clip_.y - (place.y - place.pad), clip_.w, clip_.h});
+    if (place.need.w <= 0 || place.need.h <= 0) return false;
+    // Around it a margin, as far as the largest texture allows.
+    const std::int64_t mx = std::clamp<std::int64_t>((max_texture_w_ - place.need.w) / 2, 0,
+                                                     static_cast<std::int64_t>(clip_.w * kViewMargin));
+    const std::int64_t my = std::clamp<std::int64_t>((max_texture_h_ - place.need.h) / 2, 0,
+                                                     static_cast<std::int64_t>(clip_.h * kViewMargin));
+    place.make = cut({place.need.x - mx, place.need.y - my, place.need.w + 2 * mx, place.need.h + 2 * my});
+    return true;
+}
+
+SdlRenderer::ShapeEntry* SdlRenderer::cached_shape(const ShapeKey& key, const ShapePlace& place) {
+    // A whole image is the shape's at its key's size: sizes a rounding apart share it.
+    auto [from, to] = shapes_.equal_range(key);
+    for (auto it = from; it != to; ++it) {
+        const ShapeEntry& e = it->second;
+        if (place.whole ? e.whole : !e.whole && e.pad == place.pad && e.part.contains(place.need)) return &it->second;
+    }
+    return nullptr;
 }
 
 void SdlRenderer::draw_shape(const RasterShape& shape, const Rect& box, const Context& ctx) {
@@ -493,25 +655,38 @@ void SdlRenderer::draw_shape(const RasterShape& shape, const Rect& box, const Co
     // until it shows: the margin holds the stroke's outer half and the soft edge.
     const double margin = (shape.stroke ? shape.line / 2 : 0) + 2;
     if (fast_ && !on_screen({box.x - margin, box.y - margin, box.w + 2 * margin, box.h + 2 * margin})) return;
-    ShapeEntry& e = shapes_[key_of(shape)];
-    if (e.seen == 0) make_shape(e, shape);
-    e.seen = frame_;
-    // Whole pixels: the image is drawn at its own size, never resampled.
-    const int x0 = static_cast<int>(std::lround(box.x)) - e.pad, y0 = static_cast<int>(std::lround(box.y)) - e.pad;
+    ShapePlace place;
+    if (!place_shape(shape, box, place)) return;
+    const ShapeKey key = key_of(shape);
+    ShapeEntry* e = cached_shape(key, place);
+    if (!e) {
+        // An image of this shape that no other clip drew this frame is made again for this
+        // part of it; else one more is made beside it.
+        auto [from, to] = shapes_.equal_range(key);
+        for (auto it = from; it != to && !e; ++it)
+            if (it->second.seen != frame_) e = &it->second;
+        if (e)
+            e->release();
+        else
+            e = &shapes_.emplace(key, ShapeEntry{})->second;
+        make_shape(*e, shape, place);
+    }
+    e->seen = frame_;
+    const int x0 = static_cast<int>(place.x - e->pad + e->part.x), y0 = static_cast<int>(place.y - e->pad + e->part.y);
     const auto alpha = static_cast<Uint8>(std::lround(255 * std::clamp(ctx.alpha, 0.0, 1.0)));
-    if (e.texture) {
-        const SDL_Rect dst{x0, y0, e.w, e.h};
-        if (fast_ && hidden({x0, y0, e.w, e.h})) return;
-        SDL_SetTextureAlphaMod(e.texture, alpha);
-        SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+    if (e->texture) {
+        const SDL_Rect dst{x0, y0, e->w, e->h};
+        if (fast_ && hidden({x0, y0, e->w, e->h})) return;
+        SDL_SetTextureAlphaMod(e->texture, alpha);
+        SDL_RenderCopy(renderer_, e->texture, nullptr, &dst);
         return;
     }
-    if (!e.inside.empty()) {
+    if (!e->inside.empty()) {
         SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, e.inside_colour.r, e.inside_colour.g, e.inside_colour.b, alpha);
-        for (const auto& b : e.inside) fill_visible({x0 + b.x, y0 + b.y, b.w, b.h});
+        SDL_SetRenderDrawColor(renderer_, e->inside_colour.r, e->inside_colour.g, e->inside_colour.b, alpha);
+        for (const auto& b : e->inside) fill_visible({x0 + b.x, y0 + b.y, b.w, b.h});
     }
-    for (const auto& p : e.rim) {
+    for (const auto& p : e->rim) {
         if (!p.texture || hidden({x0 + p.at.x, y0 + p.at.y, p.at.w, p.at.h})) continue;
         const SDL_Rect dst{x0 + p.at.x, y0 + p.at.y, p.at.w, p.at.h};
         SDL_SetTextureAlphaMod(p.texture, alpha);
@@ -519,10 +694,14 @@ void SdlRenderer::draw_shape(const RasterShape& shape, const Rect& box, const Co
     }
 }
 
-void SdlRenderer::make_shape(ShapeEntry& e, const RasterShape& shape) {
+void SdlRenderer::make_shape(ShapeEntry& e, const RasterShape& shape, const ShapePlace& place) {
     ++shape_rasterisations_;
-    const ShapeRaster::Image img = ShapeRaster::rasterise(shape);
-    e.pad = img.pad;
+    const ShapeRaster::Image img = ShapeRaster::rasterise(shape, place.make);
+    largest_raster_ = std::max(largest_raster_, img.pixels.size());
+    // What was asked for, even where it came out empty, so that it is not asked for again.
+    e.whole = place.whole;
+    e.part = place.make;
+    e.pad = place.pad;
     e.w = img.w;
     e.h = img.h;
     if (img.w <= 0 || img.h <= 0) return;
@@ -563,12 +742,24 @@ void SdlRenderer::draw_lines(const Clip& c, const Context& ctx) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Mesh m;
     const double scale = mean_scale(ctx.to_window);
+    const Rect& vp = letterbox_.viewport();
     for (const Line& l : c.lines()) {
         const Point a = ctx.to_window.apply(l.from), b = ctx.to_window.apply(l.to);
         const double half = std::max(1.0, l.width * scale) / 2;
+        // Far past any screen a place is not held to a pixel: such a line is not drawn.
+        if (!(half < kFarthest && std::abs(a.x) < kFarthest && std::abs(a.y) < kFarthest && std::abs(b.x) < kFarthest &&
+              std::abs(b.y) < kFarthest))
+            continue;
+        // Wholly outside the view (round ends and soft edge included): nothing to draw.
+        const double reach = half + kFeather;
+        if (std::max(a.x, b.x) + reach < vp.x || std::min(a.x, b.x) - reach > vp.right() ||
+            std::max(a.y, b.y) + reach < vp.y || std::min(a.y, b.y) - reach > vp.bottom())
+            continue;
         m.fill(capsule_outline({a.x, a.y}, {b.x, b.y}, half), sdl_colour(ctx.tint.apply(l.colour, ctx.alpha)));
     }
-    m.draw(renderer_);
+    // What reaches far past the view is cut to it, a little outside its edges.
+    const Rect near{vp.x - kNearMargin, vp.y - kNearMargin, vp.w + 2 * kNearMargin, vp.h + 2 * kNearMargin};
+    m.draw(renderer_, near, {vp.x - 2, vp.y - 2, vp.w + 4, vp.h + 4});
 }
 
 // ---------------------------------------------------------------- text
@@ -601,7 +792,8 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
     e.kept_pixels = keep_pixels;
     e.seen = frame_;
     TTF_Font* f = font(g.bold);
-    if (!f || c.text().empty()) return &e;
+    // A line taller than the largest texture could never be drawn: it is not rasterised.
+    if (!f || c.text().empty() || px > max_texture_h_) return &e;
 
     ++rasterisations_;
     // A new size empties the font's glyph cache: change it only when it differs.
@@ -610,12 +802,24 @@ SdlRenderer::TextEntry* SdlRenderer::text_texture(const Clip& c, int px, int wra
         TTF_SetFontSize(f, px);
         font_px = px;
     }
+    // A text scaled far up would be rasterised at a size no texture holds: measured first
+    // (at least as wide as its line or its box, whichever is narrower, and as tall as the
+    // lines it wraps into at least), it is left out.
+    int line_w = 0, line_h = 0;
+    if (TTF_SizeUTF8(f, c.text().c_str(), &line_w, &line_h) != 0) return &e;
+    const double lines = wrap > 0 ? std::ceil(static_cast<double>(line_w) / wrap) : 1.0;
+    if ((wrap > 0 ? std::min(wrap, line_w) : line_w) > max_texture_w_ || lines * TTF_FontLineSkip(f) > max_texture_h_)
+        return &e;
     TTF_SetFontWrappedAlign(f, g.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                : g.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_LEFT);
     const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text().c_str(), colour, static_cast<Uint32>(wrap));
     if (!s) return &e;
+    if (s->w > max_texture_w_ || s->h > max_texture_h_) {
+        SDL_FreeSurface(s);
+        return &e;
+    }
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.w = s->w;
     e.h = s->h;

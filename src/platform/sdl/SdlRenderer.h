@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,10 @@ namespace platform {
 //   a later opaque block (a plain rectangle, a split shape's inside) paints over is left
 //   out of the fills and images under it;
 // - a shape wholly off screen is not rasterised until it shows.
+// Whatever a shape's size, place or scale, what it costs is bounded by the window: an image
+// that would be far larger than the window (or than the renderer's largest texture) is
+// rasterised only around the part of it in view, and made again when the view leaves that
+// part; lines and plain rectangles reaching far past the window are cut to it first.
 // The general paths (everything painted and blended, texts white and colour-modulated,
 // every shape whole) draw the same picture; they are kept to prove that and to measure
 // what the fast ones save.
@@ -65,6 +70,8 @@ public:
     std::size_t shape_rasterisations() const { return shape_rasterisations_; }
     // Pixels held in the textures of the cached shapes.
     std::size_t cached_shape_pixels() const;
+    // The pixels of the largest image rasterised for one shape so far.
+    std::size_t largest_shape_raster() const { return largest_raster_; }
     const Letterbox& letterbox() const { return letterbox_; }
 
     // A colour adjustment as a map of each channel c (0..1) to mul * c + add.
@@ -102,8 +109,8 @@ private:
         void release();
     };
     struct ShapeKey {
-        int kind, w, h, rx, ry, line;  // eighths of a pixel
-        std::int64_t fill, stroke;     // packed colours, 0 for none
+        std::int64_t kind, w, h, rx, ry, line;  // eighths of a pixel
+        std::int64_t fill, stroke;              // packed colours, 0 for none
         auto operator<=>(const ShapeKey&) const = default;
     };
     static ShapeKey key_of(const RasterShape& shape);
@@ -116,7 +123,11 @@ private:
         std::vector<Piece> rim;                  // blended
         std::vector<ShapeRaster::Block> inside;  // filled without blending
         Colour inside_colour;
-        int w = 0, h = 0, pad = 0;
+        int w = 0, h = 0;
+        // What of the whole image it holds: all of it, or the part around the view.
+        bool whole = true;
+        ShapeRaster::Part part;
+        std::int64_t pad = 0;    // the whole image's margin around the box, as it was made
         std::size_t pixels = 0;  // held in its textures
         std::uint64_t seen = 0;
         void release();
@@ -150,7 +161,25 @@ private:
     bool shape_of(const Graphic& g, const Context& ctx, RasterShape& shape, Rect& box) const;
     // Whether a window rectangle shows in the stage's viewport at all.
     bool on_screen(const Rect& r) const;
-    void make_shape(ShapeEntry& e, const RasterShape& shape);
+    // A window rectangle cut to the viewport grown by a wide margin: the same pixels on
+    // screen, and coordinates that SDL's integers and floats hold.
+    // Nothing for one wholly outside that margin, or not finite.
+    std::optional<Rect> near_view(const Rect& r) const;
+    // Where a shape's image lies in the window and which part of it a frame needs: all of
+    // it, or (for an image too large to hold) the part in the viewport. False when nothing
+    // of it can show.
+    struct ShapePlace {
+        std::int64_t x = 0, y = 0;  // the shape's box, to whole pixels, in the window
+        std::int64_t pad = 0;       // the whole image's margin around the box
+        bool whole = true;
+        ShapeRaster::Part need;  // in the whole image's pixels
+        ShapeRaster::Part make;  // what to rasterise when no cached image holds `need`
+    };
+    bool place_shape(const RasterShape& shape, const Rect& box, ShapePlace& place) const;
+    // The cached image of the shape that serves this place, if one does: one made whole,
+    // or one of the part around the view that holds the part needed.
+    ShapeEntry* cached_shape(const ShapeKey& key, const ShapePlace& place);
+    void make_shape(ShapeEntry& e, const RasterShape& shape, const ShapePlace& place);
     void draw_graphic(const Clip& c, const Context& ctx);
     void draw_rect(const Graphic& g, const Context& ctx);
     void draw_ellipse(const Graphic& g, const Context& ctx);
@@ -174,8 +203,12 @@ private:
     std::vector<Occluder> occluders_;
     std::unordered_map<const Clip*, TextEntry> texts_;
     std::size_t rasterisations_ = 0;
-    std::map<ShapeKey, ShapeEntry> shapes_;
+    // One shape may be held several times over, as parts of a large image around the view
+    // at different places.
+    std::multimap<ShapeKey, ShapeEntry> shapes_;
     std::size_t shape_rasterisations_ = 0;
+    std::size_t largest_raster_ = 0;
+    int max_texture_w_ = 16384, max_texture_h_ = 16384;  // the renderer's own limits
     std::map<std::string, Picture> pictures_;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;

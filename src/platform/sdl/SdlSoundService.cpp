@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlSoundService.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <cstring>
 
@@ -16,9 +17,23 @@ constexpr int kWantedRate = 48000;
 // About 21 ms at 48 kHz: a click is heard at once, and the callback is not called too often.
 constexpr int kWantedFrames = 1024;
 
+// While SDL looks for a sound device, libasound reports each step of a failed lookup on
+// stderr itself: eight lines at every start on a machine with no sound card. A missing
+// device is no news (the program goes on silent), so the search is quiet; after it,
+// libasound reports as it always does.
+void ignore_alsa(const char*, int, const char*, int, const char*, ...) {}
+class QuietAlsa {
+public:
+    QuietAlsa() { snd_lib_error_set_handler(ignore_alsa); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+};
+
 }  // namespace
 
 SdlSoundService::SdlSoundService(std::filesystem::path app_folder) : folder_(std::move(app_folder)) {
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     audio_started_ = true;
     // The dummy driver takes sound and throws it away: treat it as what it stands for, no device.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -48,19 +49,33 @@ bool gpu_wanted() {
     return gpu_render_node("/dev/dri");
 }
 
+// Whether libwayland could find a compositor: without XDG_RUNTIME_DIR only an absolute
+// WAYLAND_DISPLAY or a socket handed over leads to one, and libwayland says so on stderr
+// itself before it gives up.
+bool wayland_reachable() {
+    if (std::getenv("WAYLAND_SOCKET")) return true;
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (name && name[0] == '/') || (runtime && *runtime);
+}
+
+// Starts SDL's video on the driver named.
+bool start_video(const char* driver) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return started;
+}
+
+// A new client may be turned away by a busy X server, or by one still starting: the
+// display is tried this many times, the waits between doubling, about 1.5 s in all.
+constexpr int kDisplayAttempts = 6;
+constexpr int kFirstRetryMs = 50;
+
 }  // namespace
 
 SdlWindow::SdlWindow(const std::string& title, double stage_w, double stage_h) : stage_w_(stage_w), stage_h_(stage_h) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
-    // Where no display answers, SDL falls back to drawing off screen: a program nobody
-    // could see. Only when asked for by name (tests, benchmarks) is that wanted.
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!(asked && *asked) && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("cannot open the window: no display to show it on (is DISPLAY set?)");
-    }
+    start_display();
     // Pictures scaled to the window are filtered; text is rasterised at its final size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The software renderer is there for when no GPU renderer works: let it put its
@@ -107,6 +122,41 @@ SdlWindow::SdlWindow(const std::string& title, double stage_w, double stage_h) :
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     if (arrow_) SDL_SetCursor(arrow_);
+}
+
+void SdlWindow::start_display() {
+    // A driver asked for by name (tests and benchmarks draw off screen) is used as it is.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+        return;
+    }
+    // An X display named is the one the user looks at: it is used or its failure named.
+    // Left to itself, SDL would fall back to drawing off screen, a program nobody sees.
+    const char* x_display = std::getenv("DISPLAY");
+    if (x_display && *x_display) {
+        std::string why;
+        for (int attempt = 1, wait_ms = kFirstRetryMs;; ++attempt, wait_ms *= 2) {
+            if (start_video("x11")) return;
+            why = SDL_GetError();
+            if (attempt == kDisplayAttempts) break;
+            SDL_Delay(static_cast<Uint32>(wait_ms));
+        }
+        if (const std::string reason = X11Session::unreachable(x_display); !reason.empty()) why += " (" + reason + ")";
+        throw std::runtime_error(std::string("cannot open the window on the X display ") + x_display + ": " + why);
+    }
+    // No X display: SDL's other drivers in its own order, but for a Wayland that cannot be
+    // reached and for drawing off screen.
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!driver) continue;
+        const std::string name = driver;
+        if (name == "x11" || name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !wayland_reachable()) continue;
+        if (start_video(driver)) return;
+    }
+    throw std::runtime_error("cannot open the window: no display to show it on (is DISPLAY set?)");
 }
 
 SdlWindow::~SdlWindow() {

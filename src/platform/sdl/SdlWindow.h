@@ -17,7 +17,8 @@ namespace platform {
 // renderer asked for by name), the window is made for an accelerated renderer from the
 // start (so SDL need not rebuild it); elsewhere, and where that renderer would itself be
 // drawn by the CPU, it gets SDL's software renderer. Throws std::runtime_error with SDL's
-// message when no window opens.
+// message when no window opens. The X display in DISPLAY is waited for briefly, as a
+// busy or starting server may turn a new client away at first.
 class SdlWindow : public WindowService {
 public:
     SdlWindow(const std::string& title, double stage_w, double stage_h);
@@ -47,6 +48,9 @@ public:
     void present();
 
 private:
+    // Starts SDL's video on the display the user looks at, or throws saying why none.
+    static void start_display();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;

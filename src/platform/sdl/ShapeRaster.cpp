@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -35,34 +36,49 @@ Span span_at(const RasterShape& s, double pad, double grow, double y) {
     return {x0 + inset, x0 + w - inset};
 }
 
-// Coverage of one row, built from spans: partial pixels at the span ends are added
-// directly, whole pixels in between through a running sum.
+// Coverage of one row of a part of the image, built from spans across the whole image:
+// partial pixels at the span ends are added directly, whole pixels in between through a
+// running sum. The steps left of the part are summed as the whole row would sum them, so
+// that a part's pixels are the whole image's to the last bit.
 class RowCoverage {
 public:
-    explicit RowCoverage(int w) : w_(w), direct_(w + 1), steps_(w + 1), values_(w) {}
+    RowCoverage(int w, std::int64_t x0, std::int64_t whole_w)
+        : w_(w), x0_(x0), whole_w_(static_cast<double>(whole_w)), direct_(w + 1), steps_(w + 1), values_(w) {}
 
     void clear() {
         std::fill(direct_.begin(), direct_.end(), 0.0f);
         std::fill(steps_.begin(), steps_.end(), 0.0f);
+        before_.clear();
     }
 
+    // A span in the whole image's pixels.
     void add(Span s, float weight) {
-        const double l = std::clamp(s.left, 0.0, static_cast<double>(w_));
-        const double r = std::clamp(s.right, 0.0, static_cast<double>(w_));
+        const double l = std::clamp(s.left, 0.0, whole_w_);
+        const double r = std::clamp(s.right, 0.0, whole_w_);
         if (r <= l) return;
-        const int il = static_cast<int>(l), ir = static_cast<int>(r);
+        const auto il = static_cast<std::int64_t>(l), ir = static_cast<std::int64_t>(r);
         if (il == ir) {
-            direct_[il] += static_cast<float>((r - l) * weight);
+            direct(il, static_cast<float>((r - l) * weight));
             return;
         }
-        direct_[il] += static_cast<float>((il + 1 - l) * weight);
-        steps_[il + 1] += weight;
-        steps_[ir] -= weight;
-        direct_[ir] += static_cast<float>((r - ir) * weight);
+        direct(il, static_cast<float>((il + 1 - l) * weight));
+        step(il + 1, weight);
+        step(ir, -weight);
+        direct(ir, static_cast<float>((r - ir) * weight));
     }
 
     const std::vector<float>& values() {
+        // The running sum up to the part's first pixel, column by column.
+        std::stable_sort(before_.begin(), before_.end(),
+                         [](const Step& a, const Step& b) { return a.column < b.column; });
         float run = 0;
+        for (std::size_t i = 0; i < before_.size();) {
+            float column = 0;
+            std::size_t j = i;
+            for (; j < before_.size() && before_[j].column == before_[i].column; ++j) column += before_[j].value;
+            run += column;
+            i = j;
+        }
         for (int x = 0; x < w_; ++x) {
             run += steps_[x];
             values_[x] = std::clamp(run + direct_[x], 0.0f, 1.0f);
@@ -71,27 +87,67 @@ public:
     }
 
 private:
+    struct Step {
+        std::int64_t column;
+        float value;
+    };
+    void direct(std::int64_t column, float v) {
+        if (column >= x0_ && column < x0_ + w_) direct_[column - x0_] += v;
+    }
+    void step(std::int64_t column, float v) {
+        if (column <= x0_)
+            before_.push_back({column, v});
+        else if (column < x0_ + w_)
+            steps_[column - x0_] += v;
+    }
+
     int w_;
+    std::int64_t x0_;
+    double whole_w_;
     std::vector<float> direct_, steps_, values_;
+    std::vector<Step> before_;
 };
+
+bool shows_fill(const RasterShape& s) { return s.fill.has_value() && s.fill->a > 0; }
+bool shows_stroke(const RasterShape& s) { return s.stroke.has_value() && s.stroke->a > 0 && s.line > 0; }
 
 }  // namespace
 
-ShapeRaster::Image ShapeRaster::rasterise(const RasterShape& s) {
-    Image img;
-    const bool has_fill = s.fill.has_value() && s.fill->a > 0;
-    const bool has_stroke = s.stroke.has_value() && s.stroke->a > 0 && s.line > 0;
-    const double half_line = has_stroke ? s.line / 2 : 0;
-    img.pad = static_cast<int>(std::ceil(half_line)) + 1;
-    img.w = static_cast<int>(std::ceil(s.w + 2 * img.pad));
-    img.h = static_cast<int>(std::ceil(s.h + 2 * img.pad));
-    if (img.w <= 0 || img.h <= 0 || s.w <= 0 || s.h <= 0 || (!has_fill && !has_stroke)) {
-        img.w = img.h = 0;
-        return img;
-    }
-    img.pixels.assign(static_cast<std::size_t>(img.w) * img.h, 0u);
+ShapeRaster::Extent ShapeRaster::extent(const RasterShape& s) {
+    // Beyond 2^50 pixels a double no longer holds a pixel's place to a fraction of it.
+    constexpr double kLargest = 1125899906842624.0;
+    const double half_line = shows_stroke(s) ? s.line / 2 : 0;
+    if (!(s.w > 0 && s.h > 0 && s.w < kLargest && s.h < kLargest && half_line < kLargest) ||
+        (!shows_fill(s) && !shows_stroke(s)))
+        return {};
+    Extent e;
+    e.pad = static_cast<std::int64_t>(std::ceil(half_line)) + 1;
+    e.w = static_cast<std::int64_t>(std::ceil(s.w + 2 * static_cast<double>(e.pad)));
+    e.h = static_cast<std::int64_t>(std::ceil(s.h + 2 * static_cast<double>(e.pad)));
+    return e;
+}
 
-    RowCoverage fill(img.w), outer(img.w), inner(img.w);
+ShapeRaster::Image ShapeRaster::rasterise(const RasterShape& s) {
+    const Extent ext = extent(s);
+    return rasterise(s, {0, 0, ext.w, ext.h});
+}
+
+ShapeRaster::Image ShapeRaster::rasterise(const RasterShape& s, Part part) {
+    Image img;
+    const Extent ext = extent(s);
+    const std::int64_t x0 = std::max<std::int64_t>(part.x, 0), y0 = std::max<std::int64_t>(part.y, 0);
+    const std::int64_t x1 = std::min(part.x + part.w, ext.w), y1 = std::min(part.y + part.h, ext.h);
+    if (ext.empty() || x1 <= x0 || y1 <= y0) return img;
+    img.w = static_cast<int>(x1 - x0);
+    img.h = static_cast<int>(y1 - y0);
+    img.x = x0;
+    img.y = y0;
+    img.pad = static_cast<int>(std::min<std::int64_t>(ext.pad, std::numeric_limits<int>::max()));
+    img.pixels.assign(static_cast<std::size_t>(img.w) * img.h, 0u);
+    const bool has_fill = shows_fill(s), has_stroke = shows_stroke(s);
+    const double half_line = has_stroke ? s.line / 2 : 0;
+    const double pad = static_cast<double>(ext.pad);
+    RowCoverage fill(img.w, x0, ext.w), outer(img.w, x0, ext.w), inner(img.w, x0, ext.w);
     const float weight = 1.0f / kSubRows;
     const Colour f = s.fill.value_or(Colour{}), k = s.stroke.value_or(Colour{});
     const float fa = f.a / 255.0f, ka = k.a / 255.0f;
@@ -100,12 +156,13 @@ ShapeRaster::Image ShapeRaster::rasterise(const RasterShape& s) {
         fill.clear();
         outer.clear();
         inner.clear();
+        const double row_y = static_cast<double>(y0 + y);
         for (int sub = 0; sub < kSubRows; ++sub) {
-            const double sy = y + (sub + 0.5) / kSubRows;
-            if (has_fill) fill.add(span_at(s, img.pad, 0, sy), weight);
+            const double sy = row_y + (sub + 0.5) / kSubRows;
+            if (has_fill) fill.add(span_at(s, pad, 0, sy), weight);
             if (has_stroke) {
-                outer.add(span_at(s, img.pad, half_line, sy), weight);
-                inner.add(span_at(s, img.pad, -half_line, sy), weight);
+                outer.add(span_at(s, pad, half_line, sy), weight);
+                inner.add(span_at(s, pad, -half_line, sy), weight);
             }
         }
         static const std::vector<float> none;

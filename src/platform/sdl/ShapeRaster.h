@@ -26,13 +26,32 @@ struct RasterShape {
 // the result is drawn as one texture.
 class ShapeRaster {
 public:
-    struct Image {
-        int w = 0, h = 0;
-        int pad = 0;  // the shape's box starts at (pad, pad): room for the stroke and the soft edge
-        std::vector<std::uint32_t> pixels;
+    // The whole image's size: the shape's box starts at (pad, pad), with room around it for
+    // the stroke and the soft edge. Wide integers: a shape may be far larger than any screen.
+    struct Extent {
+        std::int64_t w = 0, h = 0, pad = 0;
+        bool empty() const { return w <= 0 || h <= 0; }
+    };
+    static Extent extent(const RasterShape& shape);
+
+    // A rectangle of the whole image, in its pixels.
+    struct Part {
+        std::int64_t x = 0, y = 0, w = 0, h = 0;
+        bool contains(const Part& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
+        bool operator==(const Part&) const = default;
     };
 
+    // The image of a part of the shape's whole image (or of all of it): what lies outside
+    // the part is never computed, so a shape far larger than the screen costs what its part does.
+    struct Image {
+        int w = 0, h = 0;
+        int pad = 0;                // the whole image's, where it fits an int
+        std::int64_t x = 0, y = 0;  // where the part lies in the whole image
+        std::vector<std::uint32_t> pixels;
+    };
     static Image rasterise(const RasterShape& shape);
+    // The part is cut to the whole image; it must be small enough to be held.
+    static Image rasterise(const RasterShape& shape, Part part);
 
     // A block of an image, in its pixels.
     struct Block {

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace platform {
 
 bool X11Session::lacks_window_manager(SDL_Window* window) {
@@ -27,6 +30,21 @@ bool X11Session::lacks_window_manager(SDL_Window* window) {
 #else
     (void)window;
     return false;
+#endif
+}
+
+std::string X11Session::unreachable(const char* display_name) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    errno = 0;
+    if (Display* display = XOpenDisplay(display_name)) {
+        XCloseDisplay(display);
+        return {};
+    }
+    // A connection made and then turned away (no access, too many clients) leaves no errno.
+    return errno != 0 ? std::strerror(errno) : "the server turned the connection away";
+#else
+    (void)display_name;
+    return "this program was built without X11";
 #endif
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
 
 namespace platform {
@@ -12,6 +14,9 @@ public:
     // virtual screen): nobody would honour a full-screen request there. False on any
     // other video system, where SDL's own full screen works.
     static bool lacks_window_manager(SDL_Window* window);
+    // Why the X display of that name cannot be reached (the system's word for the failed
+    // connection), or nothing when it now can.
+    static std::string unreachable(const char* display_name);
 };
 
 }  // namespace platform
