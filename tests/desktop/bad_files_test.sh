@@ -52,27 +52,9 @@ read -r yes_x yes_y _ _ < <(locate root/Exit_mov/yes_mc "${intro[@]}" root/MenuH
 audio="$work/audio.f32"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$app/bin/companion" >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    alive "$app_pid" || break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: no window appeared"; cat "$work/err.log"; exit 1; }
+wait_for_window || { echo "FAIL: no window appeared"; cat "$work/err.log"; exit 1; }
 sleep 7.5   # the intro plays until its play button works (185 frames at 30 a second)
 eval "$(xdotool getwindowgeometry --shell "$window")"   # WINDOW X Y WIDTH HEIGHT, once full screen
-screen_pos() {
-    python3 -c "
-s = min($WIDTH / $stage_w, $HEIGHT / $stage_h)
-ox, oy = ($WIDTH - round($stage_w * s)) // 2, ($HEIGHT - round($stage_h * s)) // 2
-print(round($X + ox + $1 * s), round($Y + oy + $2 * s))"
-}
-click_at() {
-    local x y
-    read -r x y < <(screen_pos "$1" "$2")
-    xdotool mousemove "$x" "$y" click 1
-}
 shot() { xwd -root -silent -display "$display" | convert xwd:- "$artefacts/$1.png"; }
 # Pixels that differ between two screenshots.
 changed() { compare -metric AE "$artefacts/$1.png" "$artefacts/$2.png" null: 2>&1 | cut -d' ' -f1; }
@@ -91,12 +73,12 @@ EOF
 }
 
 shot intro
-click_at "$play_x" "$play_y"
+click_stage "$play_x" "$play_y"
 sleep 1
 shot menu
 [ "$(changed intro menu)" -gt 10000 ] 2>/dev/null || fail "the play button did not lead to the units menu"
 # ---- unit 7: its title sound, its narration and a picture on its pager are FIFOs
-click_at "$unit_x" "$unit_y"
+click_stage "$unit_x" "$unit_y"
 sleep 1
 shot unit7
 alive "$app_pid" || { echo "FAIL: the program ended on opening unit 7"; cat "$work/err.log"; exit 1; }
@@ -120,7 +102,7 @@ python3 -c "import sys; sys.exit(0 if float('$peak') > 0.01 else 1)" || fail "ro
 xdotool click 1
 sleep 0.7
 shot confirm
-click_at "$yes_x" "$yes_y"
+click_stage "$yes_x" "$yes_y"
 if ! wait_for_exit; then
     fail "the program did not end within 5 s of a click on yes"
 else

@@ -31,16 +31,7 @@ audio="$work/audio.f32"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$companion" >"$work/out.log" 2>"$work/err.log" &
 app_pid=$!
 
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    alive "$app_pid" || break
-    sleep 0.1
-done
-if [ -z "$window" ]; then
-    echo "FAIL: no window appeared"; cat "$work/err.log"; exit 1
-fi
+wait_for_window || { echo "FAIL: no window appeared"; cat "$work/err.log"; exit 1; }
 sleep 3
 
 # ---- the screen shows the stage
@@ -76,7 +67,6 @@ else
 fi
 
 # ---- a roll-over of the exit button plays the pop
-screen_pos() { python3 -c "print(round($X + $off_x + $1 * $scale), round($Y + $off_y + $2 * $scale))"; }
 read -r cx cy < <(screen_pos "$((${stage_w%.*} / 2))" "$((${stage_h%.*} / 2))")
 read -r bx by < <(screen_pos "$btn_x" "$btn_y")
 xdotool mousemove "$cx" "$cy"

@@ -19,22 +19,11 @@ thread_limit=8
 source "$(dirname "$0")/virtual_screen.sh"
 start_virtual_screen "$screen_w" "$screen_h" 141 180
 
-# Where a stage point lies on the screen, for the program's window (letterboxed).
+# The program's window: its place and size (X Y WIDTH HEIGHT), for screen_pos.
 window_geometry() {
     local window
     window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n 1)
     eval "$(xdotool getwindowgeometry --shell "$window")"   # WINDOW X Y WIDTH HEIGHT
-}
-screen_pos() {
-    python3 -c "
-s = min($WIDTH / $stage_w, $HEIGHT / $stage_h)
-ox, oy = ($WIDTH - round($stage_w * s)) // 2, ($HEIGHT - round($stage_h * s)) // 2
-print(round($X + ox + $1 * s), round($Y + oy + $2 * s))"
-}
-click_stage() {
-    local x y
-    read -r x y < <(screen_pos "$1" "$2")
-    xdotool mousemove "$x" "$y" click 1
 }
 locate() {
     "$locator" "$@" || { echo "FAIL: cannot locate $2 in the content"; exit 1; }
@@ -44,15 +33,6 @@ rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$app_pid/status"; }
 read -r play_x play_y stage_w stage_h < <(locate "$app_dir" root/korbeni1MU43_1/play_btn 186)
 read -r home_x home_y _ _ < <(locate "$app_dir" root/MenuHost/Book_data0/home_btn 186 root/korbeni1MU43_1/play_btn \
                                     frames=10 root/MenuHost/index/btn0)
-
-wait_for_window() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1 && return 0
-        alive "$app_pid" || return 1
-        sleep 0.1
-    done
-    return 1
-}
 
 # ---- at rest after the intro, with a sound device (its output thrown away)
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$companion" >"$work/out.log" 2>"$work/err.log" &

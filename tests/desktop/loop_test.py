@@ -41,7 +41,7 @@ def note(message):
 # ---- a virtual screen on a free display
 display = None
 # Each part its own range, as ctest may start both at the same moment.
-for n in range(141, 161) if part == "still" else range(161, 181):
+for n in range(261, 281) if part == "still" else range(281, 301):
     if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
         display = f":{n}"
         break

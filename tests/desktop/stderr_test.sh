@@ -13,27 +13,18 @@ set -uo pipefail
 companion=${1:?usage: stderr_test.sh COMPANION}
 
 source "$(dirname "$0")/virtual_screen.sh"
-start_virtual_screen 1280 720 181 200
+start_virtual_screen 1280 720 221 240
 
 # A display number nobody uses: no socket, no lock.
 free_display() {
     local n
-    for n in $(seq 201 240); do
+    for n in $(seq 241 260); do
         if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then echo "$n"; return 0; fi
     done
     return 1
 }
 late_socket=""
 trap '[ -n "$late_socket" ] && rm -f "$late_socket"; cleanup' EXIT
-
-wait_for_window() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1 && return 0
-        alive "$app_pid" || return 1
-        sleep 0.1
-    done
-    return 1
-}
 
 # Runs until its window shows and a little longer (the sound device is looked for after
 # the window opens), then ends it by SIGTERM. Checks it ended and wrote nothing to stderr.
