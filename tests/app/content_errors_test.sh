@@ -10,20 +10,7 @@ set -uo pipefail
 program=${1:?usage: content_errors_test.sh PROGRAM CONTENT_DIR}
 content=${2:?}
 
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-alive() {
-    local state
-    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
-    [ -n "$state" ] && [ "$state" != Z ]
-}
+source "$(dirname "$0")/../processes.sh"
 
 # A fresh application folder: the program and the real content.
 fresh_app() {
@@ -47,25 +34,16 @@ PY
 # expect WHAT FRAGMENT: the program must end within 10 s with status 2 and one line on
 # stderr that holds FRAGMENT.
 expect() {
-    local what=$1 fragment=$2 status=""
+    local what=$1 fragment=$2
     (cd "$work/app" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./companion) \
         >/dev/null 2>"$work/err.log" &
     app_pid=$!
-    for _ in $(seq 100); do
-        alive "$app_pid" || break
-        sleep 0.1
-    done
-    if alive "$app_pid"; then
-        kill -KILL "$app_pid"
-        wait "$app_pid" 2>/dev/null
-        app_pid=""
+    if ! wait_for_exit 10; then
+        end_program
         fail "$what: the program still ran after 10 s"
         return
     fi
-    wait "$app_pid"
-    status=$?
-    app_pid=""
-    local lines
+    local status=$ended_status lines
     lines=$(wc -l <"$work/err.log")
     [ "$status" -eq 2 ] || fail "$what: exit status $status, not 2"
     [ "$lines" -eq 1 ] || fail "$what: $lines lines on stderr, not 1"

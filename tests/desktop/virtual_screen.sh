@@ -1,5 +1,5 @@
-# Sourced by the desktop tests: failure counting, a work folder, and a virtual X screen
-# on a free display, all ended on exit together with the program under test.
+# Sourced by the desktop tests: what tests/processes.sh gives, and a virtual X screen on a
+# free display, ended on exit together with the program under test.
 #
 #   start_virtual_screen WIDTH HEIGHT FIRST_DISPLAY LAST_DISPLAY
 #
@@ -8,24 +8,14 @@
 # desktop 99-140, footprint 141-180, bad files 181-220, stderr 221-260 (its screen in
 # 221-240, displays nobody answers in 241-260), the loop tests 261-280 and 281-300.
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-note() { echo "-- $*"; }
-# Running and not yet a zombie: kill -0 would also answer for a child that has ended.
-alive() {
-    local state
-    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
-    [ -n "$state" ] && [ "$state" != Z ]
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../processes.sh"
 
-work=$(mktemp -d)
-xvfb_pid="" app_pid=""
+xvfb_pid=""
 cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    end_program
     [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
-trap cleanup EXIT
 
 start_virtual_screen() {
     local w=$1 h=$2 n
@@ -40,22 +30,6 @@ start_virtual_screen() {
     for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
     xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
     note "Xvfb on $display, ${w}x${h}"
-}
-
-# Waits up to 5 s for the program (app_pid) to end: true with its status in ended_status,
-# false while it still runs.
-wait_for_exit() {
-    ended_status=""
-    for _ in $(seq 50); do
-        if ! alive "$app_pid"; then
-            wait "$app_pid"
-            ended_status=$?
-            app_pid=""
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
 }
 
 # Waits up to 10 s for a visible window of the program (app_pid): true with its id in

@@ -11,25 +11,11 @@ cmake=${1:?usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR}
 build=${2:?}
 source_dir=${3:?}
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-alive() {
-    local state
-    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)
-    [ -n "$state" ] && [ "$state" != Z ]
-}
+source "$(dirname "$0")/../processes.sh"
+prefix=$work/prefix
 
-prefix=$(mktemp -d)
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    rm -rf "$prefix"
-}
-trap cleanup EXIT
-
-"$cmake" --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 ||
-    { echo "FAIL: cmake --install failed:"; cat "$prefix.log"; rm -f "$prefix.log"; exit 1; }
-rm -f "$prefix.log"
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    { echo "FAIL: cmake --install failed:"; cat "$work/install.log"; exit 1; }
 for f in bin/companion share/companion/content/book.json; do
     [ -e "$prefix/$f" ] || fail "the install has no $f"
 done
@@ -43,35 +29,28 @@ fi
 echo "-- installed: the program, the content and $made sound files"
 
 # Runs the installed program from / for up to SECONDS, then sends SIGTERM; prints its
-# exit status and leaves its error output in $prefix/err.log.
+# exit status (or "killed" if SIGTERM did not end it within 5 s) and leaves its error
+# output in $work/err.log.
 run_installed() {
-    local seconds=$1 status=""
     (cd / && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$prefix/bin/companion") \
-        >/dev/null 2>"$prefix/err.log" &
+        >/dev/null 2>"$work/err.log" &
     app_pid=$!
-    for _ in $(seq $((seconds * 10))); do
-        alive "$app_pid" || break
-        sleep 0.1
-    done
-    alive "$app_pid" && kill -TERM "$app_pid"
-    for _ in $(seq 50); do
-        if ! alive "$app_pid"; then wait "$app_pid"; status=$?; break; fi
-        sleep 0.1
-    done
-    [ -n "$status" ] || { kill -KILL "$app_pid"; wait "$app_pid"; status=killed; }
-    app_pid=""
-    echo "$status"
+    if ! wait_for_exit "$1"; then
+        kill -TERM "$app_pid"
+        wait_for_exit 5 || { end_program; echo killed; return; }
+    fi
+    echo "$ended_status"
 }
 
 status=$(run_installed 2)
-[ "$status" = 0 ] || { fail "the installed program ended with status $status:"; cat "$prefix/err.log"; }
-[ -s "$prefix/err.log" ] && { fail "the installed program wrote to stderr:"; cat "$prefix/err.log"; }
+[ "$status" = 0 ] || { fail "the installed program ended with status $status:"; cat "$work/err.log"; }
+[ -s "$work/err.log" ] && { fail "the installed program wrote to stderr:"; cat "$work/err.log"; }
 
 mv "$prefix/share/companion/content" "$prefix/share/companion/content.away"
 status=$(run_installed 2)
 [ "$status" = 2 ] || fail "without its content the installed program ended with status $status, not 2"
-grep -q "content/book.json" "$prefix/err.log" ||
-    { fail "without its content the program did not name content/book.json:"; cat "$prefix/err.log"; }
+grep -q "content/book.json" "$work/err.log" ||
+    { fail "without its content the program did not name content/book.json:"; cat "$work/err.log"; }
 
 [ "$failures" -eq 0 ] && echo "install test passed" || echo "install test: $failures failure(s)"
 [ "$failures" -eq 0 ]
