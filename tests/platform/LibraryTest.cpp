@@ -11,10 +11,12 @@
 #include <future>
 #include <optional>
 
+#include "TempDir.h"
 #include "platform/Harness.h"
 #include "platform/Library.h"
 
 using namespace platform;
+using platform_test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,22 +43,6 @@ std::string ten(const std::string& symbol) {
     for (int i = 0; i < 10; ++i) out += (i ? ", " : "") + std::string(R"({"symbol": ")") + symbol + "\"}";
     return out;
 }
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string templ = (fs::temp_directory_path() / "platform-library-XXXXXX").string();
-        path = mkdtemp(templ.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    void write(const fs::path& relative, const std::string& text) const {
-        fs::create_directories((path / relative).parent_path());
-        std::ofstream(path / relative) << text;
-    }
-};
 
 }  // namespace
 

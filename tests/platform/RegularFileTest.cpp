@@ -2,35 +2,19 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
+#include "TempDir.h"
 #include "platform/RegularFile.h"
 
 using platform::RegularFile;
+using platform_test::TempDir;
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Folder {
-    fs::path path;
-    Folder() {
-        std::string templ = (fs::temp_directory_path() / "platform-regular-XXXXXX").string();
-        path = mkdtemp(templ.data());
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-}  // namespace
-
 TEST(RegularFile, ReadsARegularFileWhole) {
-    Folder folder;
+    TempDir folder;
     const std::string text(200 * 1024, 'x');
-    std::ofstream(folder.path / "a.json", std::ios::binary) << text;
+    folder.write("a.json", text);
     auto file = RegularFile::open(folder.path / "a.json");
     ASSERT_TRUE(file);
     EXPECT_EQ(file->size(), text.size());
@@ -39,7 +23,7 @@ TEST(RegularFile, ReadsARegularFileWhole) {
 
 // None of these may be opened; a FIFO nobody writes to would block an ordinary open for ever.
 TEST(RegularFile, RefusesWhatIsNoRegularFile) {
-    Folder folder;
+    TempDir folder;
     ASSERT_EQ(mkfifo((folder.path / "fifo").c_str(), 0600), 0);
     fs::create_directory(folder.path / "dir");
     fs::create_symlink(folder.path / "fifo", folder.path / "link-to-fifo");

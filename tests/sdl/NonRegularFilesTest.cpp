@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "../platform/TempDir.h"
 #include "ToneFiles.h"
 #include "platform/Harness.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -36,18 +37,6 @@ const ToneFiles& tones() {
     static const ToneFiles files(SOUND_FIXTURES);
     return files;
 }
-
-struct Folder {
-    fs::path path;
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "non-regular-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 // Runs `work` and says whether it was done within two seconds. If it was not, a watchdog
 // releases whatever waits on one of the FIFOs until it is done. The work stays on the test's
@@ -96,7 +85,7 @@ float peak_heard(const fs::path& folder, const std::function<void(SdlSoundServic
 }
 
 TEST(NonRegularFiles, AreSilentSoundsAndNeverBlock) {
-    Folder folder;
+    platform_test::TempDir folder;
     const fs::path sounds = folder.path / "sounds";
     fs::create_directories(sounds / "folder.mp3");
     ASSERT_EQ(::mkfifo((sounds / "fifo.mp3").c_str(), 0600), 0);
@@ -127,7 +116,7 @@ TEST(NonRegularFiles, AreSilentSoundsAndNeverBlock) {
 // A narration is read afresh for every play; a FIFO put in its place after it was opened must
 // not block that play either, while the sound opened before goes on being heard.
 TEST(NonRegularFiles, AStreamedSoundReplacedByAFifoGetsNoChannel) {
-    Folder folder;
+    platform_test::TempDir folder;
     const fs::path narration = folder.path / "narration.mp3";
     fs::copy_file(tones().tone({44100, 2, 6.0, 0.5}), narration);
     const fs::path effect = folder.path / "effect.mp3";
@@ -160,7 +149,7 @@ TEST(NonRegularFiles, AStreamedSoundReplacedByAFifoGetsNoChannel) {
 }
 
 TEST(NonRegularFiles, AreNoPictures) {
-    Folder folder;
+    platform_test::TempDir folder;
     ASSERT_EQ(::mkfifo((folder.path / "fifo.png").c_str(), 0600), 0);
     fs::create_directory(folder.path / "folder.png");
     // A good picture beside them: 8 x 8 pixels of green.
